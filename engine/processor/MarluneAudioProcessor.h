@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/dsp/LinearSmoother.h"
+#include "engine/dsp/RandomSource.h"
+#include "engine/params/ParameterTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+/** The plug-in's audio processor: owns every part of the instrument and runs the block chain. */
+class MarluneAudioProcessor : public juce::AudioProcessor,
+                              public juce::ChangeBroadcaster
+{
+public:
+    MarluneAudioProcessor();
+    ~MarluneAudioProcessor() override;
+
+    const juce::String getName() const override { return "Veltora"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** The normalised value 0..1 of parameter `index`. */
+    float getNormalised (int index) const noexcept { return parameters[index]->getValue(); }
+    juce::RangedAudioParameter* getParameterObject (int index) const noexcept { return parameters[index]; }
+
+    float getEffectSampleRate() const noexcept { return sampleRate; }
+    float getTempo() const noexcept { return tempo; }
+
+    /** Peak meters: running maxima written by the audio thread, read and cleared by the editor. */
+    enum Meter { outputLeft = 0, outputRight, delayReturn, reverbReturn, numMeters };
+    float readAndClearMeter (Meter m) noexcept { return meters[m].exchange (0.0f); }
+    float getMeter (Meter m) const noexcept { return meters[m].load(); }
+
+    veltora::RandomSource& getRandomSource() noexcept { return random; }
+
+private:
+    void updateTempo();
+    void resetEffectSmoothers();
+    void processChunk (float* left, float* right, int numSamples);
+
+    std::atomic<float> meters[numMeters] {};
+    float sampleRate = 44100.0f;
+    float tempo = 120.0f;
+
+    veltora::RandomSource random;
+    veltora::LinearSmoother outputGain;
+
+    juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneAudioProcessor)
+};
