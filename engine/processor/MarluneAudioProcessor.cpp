@@ -1,6 +1,7 @@
 #include "engine/processor/MarluneAudioProcessor.h"
 
 #include "engine/dsp/BiquadDesigns.h"
+#include "engine/storage/BinaryData.h"
 
 #include <cmath>
 
@@ -21,6 +22,13 @@ MarluneAudioProcessor::MarluneAudioProcessor()
         parameters[i] = parameter.get();
         addParameter (parameter.release());
     }
+
+    // the default sound model, compiled in
+    int modelSize = 0;
+    if (const char* model = BinaryData::getNamedResource ("Init_vemodel", modelSize))
+        audioModel.readFromMemory (model, (size_t) modelSize);
+
+    previewOscillator.setModel (&audioModel);
 }
 
 MarluneAudioProcessor::~MarluneAudioProcessor() = default;
@@ -40,6 +48,12 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
 
     highPass.setCoefficients (veltora::makeButterworthHighPass (veltora::Float4 (sampleRate), veltora::Float4 (20.0f)));
     highPass.reset();
+    previewOscillator.prepareForPreview (sampleRate);
+}
+
+void MarluneAudioProcessor::stopAllSound()
+{
+    previewOscillator.silencePreview();
 }
 
 void MarluneAudioProcessor::resetEffectSmoothers()
@@ -132,8 +146,10 @@ void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
     for (int i = 0; i < n; ++i)
     {
         const float gain = outputGain.getNextValue();
-        left[i] *= gain;
-        right[i] *= gain;
+        // the audition bypasses the effects but not the output gain
+        const float preview = previewOscillator.renderPreviewSample();
+        left[i] = (left[i] + preview) * gain;
+        right[i] = (right[i] + preview) * gain;
         peakL = std::max (peakL, std::abs (left[i]));
         peakR = std::max (peakR, std::abs (right[i]));
     }

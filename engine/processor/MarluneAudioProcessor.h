@@ -4,6 +4,8 @@
 #include "engine/dsp/FourBandEqualiser.h"
 #include "engine/dsp/LinearSmoother.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/model/AudioModel.h"
+#include "engine/oscillator/WavetableOscillator.h"
 #include "engine/params/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -62,6 +64,10 @@ public:
     void setEqOff (bool off) noexcept { equaliser.setOff (off); }
     bool isEqOff() const noexcept { return equaliser.isOff(); }
     const veltora::FourBandEqualiser& getEqualiser() const noexcept { return equaliser; }
+    AudioModel& getAudioModel() noexcept { return audioModel; }
+    WavetableOscillator& getPreviewOscillator() noexcept { return previewOscillator; }
+    /** Stops every voice and the audition at once. */
+    void stopAllSound();
 
 private:
     void updateTempo();
@@ -77,6 +83,9 @@ private:
     veltora::LinearSmoother outputGain;
     veltora::Biquad4 highPass;
     veltora::FourBandEqualiser equaliser;
+
+    AudioModel audioModel;
+    WavetableOscillator previewOscillator;
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
 
