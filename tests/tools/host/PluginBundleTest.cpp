@@ -6,6 +6,7 @@
 #include "engine/params/ParameterTable.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 using namespace veltora::host;
 namespace table = veltora::ParameterTable;
@@ -112,6 +113,34 @@ TEST_F (PluginBundleTest, BlocksBelowTheAnnouncedMaximumRenderFinite)
         ASSERT_TRUE (OfflineRenderer::render (*plugin, MidiPhrase::builtIn(), settings, result, error)) << error;
         EXPECT_EQ (result.nonFiniteSamples, 0) << block;
     }
+}
+
+TEST_F (PluginBundleTest, WritesTheRenderAsAStereoWavFile)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto dir = juce::File::createTempFile ("render");
+    ASSERT_TRUE (dir.createDirectory());
+
+    OfflineRenderer::Settings settings { 44100.0, 256, 0, 0.25 };
+    OfflineRenderer::Result result;
+    juce::String error;
+    const auto wavFile = dir.getChildFile ("phrase.wav");
+    ASSERT_TRUE (OfflineRenderer::renderToWav (*plugin, MidiPhrase::builtIn(), settings, wavFile, result, error))
+        << error;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (wavFile), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_EQ (reader->sampleRate, 44100.0);
+    EXPECT_EQ (reader->lengthInSamples, result.numSamples);
+
+    // a folder that does not exist: a clear failure and no file
+    const auto unreachable = dir.getChildFile ("missing/phrase.wav");
+    EXPECT_FALSE (OfflineRenderer::renderToWav (*plugin, MidiPhrase::builtIn(), settings, unreachable, result, error));
+    EXPECT_FALSE (unreachable.exists());
+    dir.deleteRecursively();
 }
 
 TEST_F (PluginBundleTest, StateSurvivesARoundTripThroughAFreshInstance)
