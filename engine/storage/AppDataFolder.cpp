@@ -164,8 +164,9 @@ bool AppDataFolder::writeFile (const juce::String& relativeFolder, const juce::S
         return false;
 
     // The new content is written completely beside the target first; only a finished file replaces
-    // the old one, so a full disk or an interrupted write never loses the previous version.
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    // the old one, so a full disk or an interrupted write never loses the previous version. The
+    // temporary name keeps no listed extension, so a leftover is never taken for a preset or model.
+    juce::TemporaryFile temporary (target, dir.getNonexistentChildFile ("." + fileName, ".partial", false));
     {
         juce::FileOutputStream out (temporary.getFile());
         if (! out.openedOk())
