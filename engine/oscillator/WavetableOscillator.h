@@ -5,6 +5,7 @@
 #include "engine/dsp/RandomSource.h"
 #include "engine/model/AudioModel.h"
 
+#include <algorithm>
 #include <atomic>
 
 /** Where an oscillator reads inside the current cycle. */
@@ -97,3 +98,28 @@ private:
                        postedNormalise { 0.0f }, postedZoneFrequency { 220.0f };
     std::atomic<int> postedGroups { 0 };   // which of the posted values are new
 };
+
+//==================================================================================================
+/*  Interpolation inside one cycle. The cycle may be fractional (smoothed waves), so the read
+    position is cycleLength * phase, and the sample before index 0 is the last whole sample of the
+    cycle. A cycle length beyond the stored samples (only possible in damaged data) is read as the
+    stored samples, so no index ever leaves the block. */
+inline float WavetableOscillator::interpolateWave (const Wave& w, float phase) noexcept
+{
+    const int n = w.numSamples;
+    const int16_t* s = w.samples;
+    if (s == nullptr || n < 1)
+        return 0.0f;
+
+    float a = w.cycleLength;
+    if (! (a >= 1.0f && a <= (float) n))
+        a = (float) n;
+
+    const float p = std::min (std::max (a * phase, 0.0f), a); // also catches a phase that is not a number
+    int i = (int) p;
+    const float fr = p - (float) i;
+    i = std::min (i, n - 1);
+    const int before = i > 0 ? i - 1 : (int) (a - 1.0f); // 0 <= a - 1 <= n - 1
+
+    return ((float) s[before] * (1.0f - fr) + (float) s[i] * fr) * (1.0f / 32767.0f);
+}
