@@ -56,14 +56,18 @@ float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x, float
     if (a == nullptr || b == nullptr)
         return 0.0f;
 
-    const float phase = reader.phase;
+    const CycleIndex ca = indexInCycle (*a, reader.phase);
     const float da = (1.0f - n) * a->gain + 4.0f * n;
     if (b == a)
-        return interpolateWave (*a, phase) / da;
+        return readAt (*a, ca) / da;
+
+    // neighbouring waves usually share their cycle length, and then their read position
+    const bool sameShape = a->cycleLength == b->cycleLength && a->numSamples == b->numSamples && b->samples != nullptr;
+    const CycleIndex cb = sameShape ? ca : indexInCycle (*b, reader.phase);
 
     // both levels over one division
     const float db = (1.0f - n) * b->gain + 4.0f * n;
-    return (interpolateWave (*a, phase) * (1.0f - fr) * db + interpolateWave (*b, phase) * fr * da) / (da * db);
+    return (readAt (*a, ca) * (1.0f - fr) * db + readAt (*b, cb) * fr * da) / (da * db);
 }
 
 float WavetableOscillator::renderCurved (float depth, float zf, float fp, float n) noexcept

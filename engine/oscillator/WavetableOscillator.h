@@ -84,6 +84,10 @@ public:
     float detune = 1.0f;
 
 private:
+    struct CycleIndex { int before, at; float fraction; bool valid; };
+    static CycleIndex indexInCycle (const Wave& w, float phase) noexcept;
+    static float readAt (const Wave& w, CycleIndex c) noexcept;
+
     float readZone (const Marlune::Bucket& zone, float x, float normalise) const noexcept;
     float renderBucketSample (const Marlune::Bucket& bucket, float x) noexcept;
     void applyPostedAudition() noexcept;
@@ -104,12 +108,11 @@ private:
     position is cycleLength * phase, and the sample before index 0 is the last whole sample of the
     cycle. A cycle length beyond the stored samples (only possible in damaged data) is read as the
     stored samples, so no index ever leaves the block. */
-inline float WavetableOscillator::interpolateWave (const Wave& w, float phase) noexcept
+inline WavetableOscillator::CycleIndex WavetableOscillator::indexInCycle (const Wave& w, float phase) noexcept
 {
     const int n = w.numSamples;
-    const int16_t* s = w.samples;
-    if (s == nullptr || n < 1)
-        return 0.0f;
+    if (w.samples == nullptr || n < 1)
+        return { 0, 0, 0.0f, false };
 
     float a = w.cycleLength;
     if (! (a >= 1.0f && a <= (float) n))
@@ -120,6 +123,16 @@ inline float WavetableOscillator::interpolateWave (const Wave& w, float phase) n
     const float fr = p - (float) i;
     i = std::min (i, n - 1);
     const int before = i > 0 ? i - 1 : (int) (a - 1.0f); // 0 <= a - 1 <= n - 1
+    return { before, i, fr, true };
+}
 
-    return ((float) s[before] * (1.0f - fr) + (float) s[i] * fr) * (1.0f / 32767.0f);
+inline float WavetableOscillator::readAt (const Wave& w, CycleIndex c) noexcept
+{
+    return c.valid ? ((float) w.samples[c.before] * (1.0f - c.fraction) + (float) w.samples[c.at] * c.fraction) * (1.0f / 32767.0f)
+                   : 0.0f;
+}
+
+inline float WavetableOscillator::interpolateWave (const Wave& w, float phase) noexcept
+{
+    return readAt (w, indexInCycle (w, phase));
 }
