@@ -122,7 +122,12 @@ TEST_F (LibraryFixture, CategoriesAreSortedWithUserPresetsLast)
     writeValid ("Factory Presets/01_Keys/01_Glass.vepatch");
     writeValid ("Factory Presets/Misc/Orphan.vepatch");
     writePatch ("Factory Presets/01_Keys/02_Broken.vepatch", headerless (2));
-    writePatch ("Factory Presets/01_Keys/03_Bare.vepatch", juce::MemoryBlock (16));
+    {
+        PresetLibrary scratch ("Factory Presets", "User Presets", folders());
+        juce::MemoryBlock bareHeader;
+        scratch.addHeader (bareHeader);
+        writePatch ("Factory Presets/01_Keys/03_Bare.vepatch", bareHeader);
+    }
     writeValid ("User Presets/Mine.vepatch");
     writeValid ("User Presets/notes.txt");
 
