@@ -35,11 +35,39 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
 
     sampleRate = (float) std::max (44100.0, newSampleRate);
     resetEffectSmoothers();
+    delay.prepare (sampleRate);
 }
 
 void MarluneAudioProcessor::resetEffectSmoothers()
 {
     outputGain.reset (2.0f * getNormalised (Index::outputGain));
+    delay.snapToTargets (delayTargets());
+}
+
+float MarluneAudioProcessor::getDelayTime() const noexcept
+{
+    return veltora::StereoDelay::delayTimeSeconds (getNormalised (Index::delayTime), getNormalised (Index::delaySync), tempo);
+}
+
+veltora::StereoDelay::Targets MarluneAudioProcessor::delayTargets() const noexcept
+{
+    veltora::StereoDelay::Targets t;
+    t.send = getNormalised (Index::delaySend);
+    t.timeSeconds = getDelayTime();
+    t.feedback = 0.7f * getNormalised (Index::delayFeedback);
+    const float f = getNormalised (Index::delayFilterFrequency);
+    t.filterFrequency = 60.0f + 9940.0f * f * f;
+    t.resonance = 0.3f * getNormalised (Index::delayFilterResonance);
+    t.width = 1.0f - 2.0f * getNormalised (Index::delayWidth);
+    t.lowPass = delayFilterLowPass.load();
+    return t;
+}
+
+void MarluneAudioProcessor::setDelayOff (bool off) noexcept
+{
+    delayOff.store (off);
+    if (off)
+        delay.requestReset();
 }
 
 void MarluneAudioProcessor::updateTempo()
@@ -70,12 +98,20 @@ void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
 
+    delay.performPendingReset();
+
     for (int start = 0; start < numSamples; start += maxChunk)
         processChunk (left + start, right + start, std::min (maxChunk, numSamples - start));
 }
 
 void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
 {
+    // stereo delay
+    if (delayOff.load())
+        delay.snapToTargets (delayTargets());
+    else
+        raiseMeter (delayReturn, delay.process (left, right, n, delayTargets()));
+
     // output gain, ramped over the chunk when its target changed
     outputGain.rampLength = n;
     outputGain.setTarget (2.0f * getNormalised (Index::outputGain));
@@ -92,6 +128,12 @@ void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
     }
     meters[outputLeft].store (peakL, std::memory_order_relaxed);
     meters[outputRight].store (peakR, std::memory_order_relaxed);
+}
+
+void MarluneAudioProcessor::raiseMeter (Meter m, float value) noexcept
+{
+    if (value > meters[m].load (std::memory_order_relaxed))
+        meters[m].store (value, std::memory_order_relaxed);
 }
 
 void MarluneAudioProcessor::getStateInformation (juce::MemoryBlock&)

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/LinearSmoother.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/effects/StereoDelay.h"
 #include "engine/params/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,10 +51,21 @@ public:
 
     veltora::RandomSource& getRandomSource() noexcept { return random; }
 
+    // ---- stereo delay ----
+    bool isDelayOff() const noexcept { return delayOff.load(); }
+    /** Switching off clears the lines (on the audio thread, at its next block). */
+    void setDelayOff (bool off) noexcept;
+    bool isDelayFilterLowPass() const noexcept { return delayFilterLowPass.load(); }
+    void setDelayFilterLowPass (bool lowPass) noexcept { delayFilterLowPass.store (lowPass); }
+    /** Seconds: the free time, or the tempo-synced note value. */
+    float getDelayTime() const noexcept;
+
 private:
     void updateTempo();
     void resetEffectSmoothers();
     void processChunk (float* left, float* right, int numSamples);
+    veltora::StereoDelay::Targets delayTargets() const noexcept;
+    void raiseMeter (Meter m, float value) noexcept;
 
     std::atomic<float> meters[numMeters] {};
     float sampleRate = 44100.0f;
@@ -61,6 +73,10 @@ private:
 
     veltora::RandomSource random;
     veltora::LinearSmoother outputGain;
+
+    veltora::StereoDelay delay;
+    std::atomic<bool> delayOff { false };
+    std::atomic<bool> delayFilterLowPass { true };
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
 
