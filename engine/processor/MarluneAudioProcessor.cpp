@@ -1,5 +1,8 @@
 #include "engine/processor/MarluneAudioProcessor.h"
 
+#include "engine/dsp/BiquadDesigns.h"
+#include "engine/storage/BinaryData.h"
+
 #include <cmath>
 
 using veltora::ParameterTable::Index;
@@ -19,6 +22,37 @@ MarluneAudioProcessor::MarluneAudioProcessor()
         parameters[i] = parameter.get();
         addParameter (parameter.release());
     }
+
+    reverbSendLeft.assign ((size_t) maxChunk, 0.0f);
+    reverbSendRight.assign ((size_t) maxChunk, 0.0f);
+    setReverbCharacter (0);
+    reverb.decay.setTarget (2.0f);
+}
+
+const char* const MarluneAudioProcessor::reverbCharacterNames[numReverbCharacters] = {
+    "normal_drp", "dark_drp", "bright_drp", "cold_drp", "warm_drp", "boomy_drp"
+};
+
+void MarluneAudioProcessor::setReverbOff (bool off) noexcept
+{
+    if (off && ! reverbOff.load())
+        reverb.requestReset();
+    reverbOff.store (off);
+}
+
+void MarluneAudioProcessor::setReverbCharacter (int index) noexcept
+{
+    if (index < 0 || index >= numReverbCharacters)
+        index = 0;
+    reverbCharacter.store (index);
+    int size = 0;
+    const char* data = BinaryData::getNamedResource (reverbCharacterNames[index], size);
+    loadReverbCharacter (data, size);
+}
+
+void MarluneAudioProcessor::loadReverbCharacter (const void* data, int size) noexcept
+{
+    reverb.setCharacter (veltora::ReverbCharacter::fromBytes (data, size));
 }
 
 MarluneAudioProcessor::~MarluneAudioProcessor() = default;
@@ -34,14 +68,59 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
         m.store (0.0f);
 
     sampleRate = (float) std::max (44100.0, newSampleRate);
+    if (reverb.getSampleRate() != sampleRate)
+        reverb.prepare (sampleRate);
     resetEffectSmoothers();
     delay.prepare (sampleRate);
+
+    highPass.setCoefficients (veltora::makeButterworthHighPass (veltora::Float4 (sampleRate), veltora::Float4 (20.0f)));
+    highPass.reset();
 }
 
 void MarluneAudioProcessor::resetEffectSmoothers()
 {
     outputGain.reset (2.0f * getNormalised (Index::outputGain));
+    // also clears the equaliser's filters, as preparation must
+    equaliser.prepare (sampleRate, getEqSettings());
     delay.snapToTargets (delayTargets());
+    reverbSend.reset (3.0f * getNormalised (Index::reverbSend));
+}
+
+veltora::Float4 MarluneAudioProcessor::getEqFrequencies() const noexcept
+{
+    return veltora::FourBandEqualiser::frequenciesFromNormalised ({ getNormalised (Index::eqLowShelfFrequency),
+                                                                    getNormalised (Index::eqPeak1Frequency),
+                                                                    getNormalised (Index::eqPeak2Frequency),
+                                                                    getNormalised (Index::eqHighShelfFrequency) });
+}
+
+veltora::Float4 MarluneAudioProcessor::getEqGains() const noexcept
+{
+    return veltora::FourBandEqualiser::gainsFromNormalised ({ getNormalised (Index::eqLowShelfGain),
+                                                              getNormalised (Index::eqPeak1Gain),
+                                                              getNormalised (Index::eqPeak2Gain),
+                                                              getNormalised (Index::eqHighShelfGain) });
+}
+
+veltora::Float4 MarluneAudioProcessor::getEqQualities() const noexcept
+{
+    return veltora::FourBandEqualiser::qualitiesFromNormalised ({ getNormalised (Index::eqLowShelfQ),
+                                                                  getNormalised (Index::eqPeak1Q),
+                                                                  getNormalised (Index::eqPeak2Q),
+                                                                  getNormalised (Index::eqHighShelfQ) });
+}
+
+veltora::FourBandEqualiser::Settings MarluneAudioProcessor::getEqSettings() const noexcept
+{
+    return { getEqFrequencies(), getEqGains(), getEqQualities() };
+}
+
+veltora::Float4 MarluneAudioProcessor::getEqMagnitude (float frequency) const noexcept
+{
+    // Designed here from the present settings rather than read from the audio filter, so the
+    // curve follows the knobs while the equaliser is off and no thread writes the other's filter.
+    const auto bands = veltora::FourBandEqualiser::design (sampleRate, getEqSettings());
+    return veltora::FourBandEqualiser::cascadeMagnitude (bands, frequency, sampleRate);
 }
 
 float MarluneAudioProcessor::getDelayTime() const noexcept
@@ -98,6 +177,12 @@ void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
 
+    processEffects (left, right, numSamples);
+}
+
+void MarluneAudioProcessor::processEffects (float* left, float* right, int numSamples) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
     delay.performPendingReset();
 
     for (int start = 0; start < numSamples; start += maxChunk)
@@ -106,11 +191,45 @@ void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
 {
+    highPass.processStereo (left, right, n);
+    equaliser.process (left, right, n, getEqSettings());
+
     // stereo delay
     if (delayOff.load())
         delay.snapToTargets (delayTargets());
     else
         raiseMeter (delayReturn, delay.process (left, right, n, delayTargets()));
+
+    // reverb
+    const float sendTarget = 3.0f * getNormalised (Index::reverbSend);
+    if (reverbOff.load())
+    {
+        reverbSend.reset (sendTarget);
+    }
+    else
+    {
+        reverbSend.rampLength = n;
+        reverbSend.setTarget (sendTarget);
+        float* sendL = reverbSendLeft.data();
+        float* sendR = reverbSendRight.data();
+        for (int i = 0; i < n; ++i)
+        {
+            const float send = reverbSend.getNextValue();
+            sendL[i] = send * left[i];
+            sendR[i] = send * right[i];
+        }
+        reverb.setDecayAndSpread (0.1f + 4.9f * getNormalised (Index::reverbDecay), getNormalised (Index::reverbWidth));
+        reverb.process (sendL, sendR, n);
+
+        float peak = 0.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] += sendL[i];
+            right[i] += sendR[i];
+            peak = std::max (peak, (std::abs (sendL[i]) + std::abs (sendR[i])) * 0.5f);
+        }
+        raiseMeter (reverbReturn, peak);
+    }
 
     // output gain, ramped over the chunk when its target changed
     outputGain.rampLength = n;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/dsp/Biquad4.h"
+#include "engine/dsp/FourBandEqualiser.h"
 #include "engine/dsp/LinearSmoother.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/effects/AlgorithmicReverb.h"
 #include "engine/effects/StereoDelay.h"
 #include "engine/params/ParameterTable.h"
 
@@ -51,6 +54,17 @@ public:
 
     veltora::RandomSource& getRandomSource() noexcept { return random; }
 
+    /** Equaliser band settings from the parameters (lane k = band k). */
+    veltora::Float4 getEqFrequencies() const noexcept;
+    veltora::Float4 getEqGains() const noexcept;
+    veltora::Float4 getEqQualities() const noexcept;
+    /** Message thread: the equaliser's magnitude at `frequency` for the present settings (product
+        in lane 0, the bands' own magnitudes in lanes 1 to 3). Touches nothing the audio thread uses. */
+    veltora::Float4 getEqMagnitude (float frequency) const noexcept;
+    void setEqOff (bool off) noexcept { equaliser.setOff (off); }
+    bool isEqOff() const noexcept { return equaliser.isOff(); }
+    const veltora::FourBandEqualiser& getEqualiser() const noexcept { return equaliser; }
+
     // ---- stereo delay ----
     bool isDelayOff() const noexcept { return delayOff.load(); }
     /** Switching off clears the lines (on the audio thread, at its next block). */
@@ -60,10 +74,28 @@ public:
     /** Seconds: the free time, or the tempo-synced note value. */
     float getDelayTime() const noexcept;
 
+    // ---- reverb ----
+    static constexpr int numReverbCharacters = 6;
+    /** The compiled-in characters' resource names, in the order of their indices. */
+    static const char* const reverbCharacterNames[numReverbCharacters];
+    bool isReverbOff() const noexcept { return reverbOff.load(); }
+    /** Switching off clears the tail (on the audio thread, at its next block). */
+    void setReverbOff (bool off) noexcept;
+    int getReverbCharacter() const noexcept { return reverbCharacter.load(); }
+    /** An index outside 0..5 selects 0. */
+    void setReverbCharacter (int index) noexcept;
+    /** Any thread: hands 26 normalised values (clamped) to the reverb for its next block. */
+    void loadReverbCharacter (const void* data, int size) noexcept;
+
+    /** Runs the effect chain and output stage on samples already in place (the synthesiser's
+        output), in parts no longer than the effects' buffers. Audio thread. */
+    void processEffects (float* left, float* right, int numSamples) noexcept;
+
 private:
     void updateTempo();
     void resetEffectSmoothers();
     void processChunk (float* left, float* right, int numSamples);
+    veltora::FourBandEqualiser::Settings getEqSettings() const noexcept;
     veltora::StereoDelay::Targets delayTargets() const noexcept;
     void raiseMeter (Meter m, float value) noexcept;
 
@@ -73,10 +105,18 @@ private:
 
     veltora::RandomSource random;
     veltora::LinearSmoother outputGain;
+    veltora::Biquad4 highPass;
+    veltora::FourBandEqualiser equaliser;
 
     veltora::StereoDelay delay;
     std::atomic<bool> delayOff { false };
     std::atomic<bool> delayFilterLowPass { true };
+
+    veltora::AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
+    std::atomic<bool> reverbOff { false };
+    std::atomic<int> reverbCharacter { 0 };
+    std::vector<float> reverbSendLeft, reverbSendRight;
+    veltora::LinearSmoother reverbSend;
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
 
