@@ -87,6 +87,14 @@ public:
     /** Any thread: hands 26 normalised values (clamped) to the reverb for its next block. */
     void loadReverbCharacter (const void* data, int size) noexcept;
 
+    /** Any thread (a state being loaded): the delay lines and the reverb tail are cleared by the
+        audio thread at the start of its next block. */
+    void requestEffectResets() noexcept
+    {
+        delay.requestReset();
+        reverb.requestReset();
+    }
+
     /** Runs the effect chain and output stage on samples already in place (the synthesiser's
         output), in parts no longer than the effects' buffers. Audio thread. */
     void processEffects (float* left, float* right, int numSamples) noexcept;
