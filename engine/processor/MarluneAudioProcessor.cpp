@@ -23,6 +23,13 @@ MarluneAudioProcessor::MarluneAudioProcessor()
         addParameter (parameter.release());
     }
 
+    // the default sound model, compiled in
+    int modelSize = 0;
+    if (const char* model = BinaryData::getNamedResource ("Init_vemodel", modelSize))
+        audioModel.readFromMemory (model, (size_t) modelSize);
+
+    previewOscillator.setModel (&audioModel);
+
     reverbSendLeft.assign ((size_t) maxChunk, 0.0f);
     reverbSendRight.assign ((size_t) maxChunk, 0.0f);
     setReverbCharacter (0);
@@ -75,6 +82,12 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
 
     highPass.setCoefficients (veltora::makeButterworthHighPass (veltora::Float4 (sampleRate), veltora::Float4 (20.0f)));
     highPass.reset();
+    previewOscillator.prepareForPreview (sampleRate);
+}
+
+void MarluneAudioProcessor::stopAllSound()
+{
+    previewOscillator.silencePreview();
 }
 
 void MarluneAudioProcessor::resetEffectSmoothers()
@@ -240,8 +253,10 @@ void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
     for (int i = 0; i < n; ++i)
     {
         const float gain = outputGain.getNextValue();
-        left[i] *= gain;
-        right[i] *= gain;
+        // the audition bypasses the effects but not the output gain
+        const float preview = previewOscillator.renderPreviewSample();
+        left[i] = (left[i] + preview) * gain;
+        right[i] = (right[i] + preview) * gain;
         peakL = std::max (peakL, std::abs (left[i]));
         peakR = std::max (peakR, std::abs (right[i]));
     }

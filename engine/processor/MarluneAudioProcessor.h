@@ -6,6 +6,8 @@
 #include "engine/dsp/RandomSource.h"
 #include "engine/effects/AlgorithmicReverb.h"
 #include "engine/effects/StereoDelay.h"
+#include "engine/model/AudioModel.h"
+#include "engine/oscillator/WavetableOscillator.h"
 #include "engine/params/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -64,6 +66,10 @@ public:
     void setEqOff (bool off) noexcept { equaliser.setOff (off); }
     bool isEqOff() const noexcept { return equaliser.isOff(); }
     const veltora::FourBandEqualiser& getEqualiser() const noexcept { return equaliser; }
+    AudioModel& getAudioModel() noexcept { return audioModel; }
+    WavetableOscillator& getPreviewOscillator() noexcept { return previewOscillator; }
+    /** Stops every voice and the audition at once. */
+    void stopAllSound();
 
     // ---- stereo delay ----
     bool isDelayOff() const noexcept { return delayOff.load(); }
@@ -125,6 +131,8 @@ private:
     std::atomic<int> reverbCharacter { 0 };
     std::vector<float> reverbSendLeft, reverbSendRight;
     veltora::LinearSmoother reverbSend;
+    AudioModel audioModel;
+    WavetableOscillator previewOscillator;
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
 
