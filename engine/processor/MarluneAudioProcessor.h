@@ -5,6 +5,8 @@
 #include "engine/model/AudioModel.h"
 #include "engine/oscillator/WavetableOscillator.h"
 #include "engine/params/ParameterTable.h"
+#include "engine/synth/MarluneSynth.h"
+#include "engine/synth/SynthHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,7 +14,8 @@
 
 /** The plug-in's audio processor: owns every part of the instrument and runs the block chain. */
 class MarluneAudioProcessor : public juce::AudioProcessor,
-                              public juce::ChangeBroadcaster
+                              public juce::ChangeBroadcaster,
+                              public veltora::SynthHost
 {
 public:
     MarluneAudioProcessor();
@@ -39,7 +42,7 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** The normalised value 0..1 of parameter `index`. */
-    float getNormalised (int index) const noexcept { return parameters[index]->getValue(); }
+    float getNormalised (int index) const noexcept override { return parameters[index]->getValue(); }
     juce::RangedAudioParameter* getParameterObject (int index) const noexcept { return parameters[index]; }
 
     float getEffectSampleRate() const noexcept { return sampleRate; }
@@ -50,7 +53,9 @@ public:
     float readAndClearMeter (Meter m) noexcept { return meters[m].exchange (0.0f); }
     float getMeter (Meter m) const noexcept { return meters[m].load(); }
 
-    veltora::RandomSource& getRandomSource() noexcept { return random; }
+    veltora::RandomSource& getRandomSource() noexcept override { return random; }
+
+    MarluneSynth& getSynth() noexcept { return synth; }
 
     AudioModel& getAudioModel() noexcept { return audioModel; }
     WavetableOscillator& getPreviewOscillator() noexcept { return previewOscillator; }
@@ -70,6 +75,7 @@ private:
     veltora::LinearSmoother outputGain;
 
     AudioModel audioModel;
+    MarluneSynth synth;
     WavetableOscillator previewOscillator;
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
