@@ -3,11 +3,62 @@
 #include <cstring>
 #include <new>
 
+#if JUCE_LINUX || JUCE_BSD
+ #include <ft2build.h>
+ #include FT_FREETYPE_H
+#endif
+
 namespace
 {
 juce::uint32 readLittleEndian32 (const char* p) noexcept
 {
     return juce::ByteOrder::littleEndianInt (p);
+}
+
+/** Whether the bytes can be handed to the framework as a typeface. Its FreeType back end
+    dereferences a null face for data that FreeType rejects (and a
+    missing character map), so archive bytes are tried here
+    first: an sfnt header whose table directory lies inside the data, then (where FreeType is
+    the back end) a real open of the face. */
+bool looksLikeFont (const char* data, int size)
+{
+    if (data == nullptr || size < 12)
+        return false;
+
+    const auto* bytes = reinterpret_cast<const unsigned char*> (data);
+    const auto tag = juce::ByteOrder::bigEndianInt (bytes);
+    if (tag != 0x00010000 && tag != 0x4f54544f /* OTTO */ && tag != 0x74727565 /* true */)
+        return false;
+
+    const int numTables = juce::ByteOrder::bigEndianShort (bytes + 4);
+    if (numTables <= 0 || 12 + 16 * (juce::int64) numTables > size)
+        return false;
+
+    for (int i = 0; i < numTables; ++i)
+    {
+        const auto* record = bytes + 12 + 16 * i;
+        const auto offset = (juce::int64) juce::ByteOrder::bigEndianInt (record + 8);
+        const auto length = (juce::int64) juce::ByteOrder::bigEndianInt (record + 12);
+        if (offset + length > size)
+            return false;
+    }
+
+   #if JUCE_LINUX || JUCE_BSD
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType (&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    bool opens = FT_New_Memory_Face (library, bytes, (FT_Long) size, 0, &face) == 0 && face != nullptr;
+    // without a Unicode map the framework falls back to the first map, which must exist
+    if (opens)
+        opens = FT_Select_Charmap (face, FT_ENCODING_UNICODE) == 0 || (face->num_charmaps > 0 && face->charmaps != nullptr);
+    if (face != nullptr)
+        FT_Done_Face (face);
+    FT_Done_FreeType (library);
+    return opens;
+   #else
+    return true;
+   #endif
 }
 } // namespace
 
@@ -142,7 +193,7 @@ juce::Font DMAssetArchive::loadFont (DMAssetArchive* archive, const char* name)
 
     int size = 0;
     const char* data = archive->getData (name, size);
-    if (data == nullptr || size <= 0)
+    if (! looksLikeFont (data, size))
         return {};
 
     auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);

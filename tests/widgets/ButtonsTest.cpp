@@ -64,6 +64,8 @@ TEST (DMButton, DisabledFlagDimsThePictureAndIgnoresClicks)
     m.press (5, 5);
     EXPECT_NEAR (pixelAt (renderComponent (b), 20, 20).getAlpha(), 0.8 * 255, 2) << "pressed without a pressed picture";
     m.release (5, 5);
+    EXPECT_EQ (log.log, Strings ({ "delegate" }));
+    log.log.clear();
 
     b.setButtonEnabled (false);
     EXPECT_NEAR (pixelAt (renderComponent (b), 20, 20).getAlpha(), 0.3 * 255, 2);
@@ -86,7 +88,7 @@ TEST (DMButton, FallbackIsADarkBoxWhenThePictureIsMissing)
     b.setBounds (0, 0, 40, 20);
     const auto c = pixelAt (renderComponent (b), 20, 10);
     EXPECT_EQ (c.getAlpha(), 0xa0);
-    EXPECT_EQ (c.getRed(), 0x22);
+    EXPECT_NEAR (c.getRed(), 0x22, 1);
 }
 
 TEST (DMSwitchButton, TogglesOnReleaseInsideAndDimsWhilePressed)

@@ -121,6 +121,11 @@ TEST (DMAssetArchive, DecodesImagesAndFontsAndFallsBack)
     w.addEntry ("junk.png", bytesOf ("not a picture"));
     w.addEntry ("font.ttf", juce::MemoryBlock (fontData, (size_t) fontSize));
     w.addEntry ("junk.ttf", bytesOf ("not a font"));
+    w.addEntry ("cut.ttf", juce::MemoryBlock (fontData, 300)); // header intact, tables cut off
+    juce::MemoryBlock scrambled (fontData, (size_t) fontSize);
+    for (size_t i = 400; i < scrambled.getSize(); i += 7)
+        scrambled[i] = (char) (scrambled[i] ^ 0x5a);
+    w.addEntry ("scrambled.ttf", scrambled);
     ArchiveFile f (w.build());
     DMAssetArchive archive (f.path());
 
@@ -148,6 +153,13 @@ TEST (DMAssetArchive, DecodesImagesAndFontsAndFallsBack)
     const auto defaultName = juce::Font().getTypefaceName();
     EXPECT_EQ (DMAssetArchive::loadFont (&archive, "missing.ttf").getTypefaceName(), defaultName);
     EXPECT_EQ (DMAssetArchive::loadFont (&archive, "junk.ttf").getTypefaceName(), defaultName);
+    EXPECT_EQ (DMAssetArchive::loadFont (&archive, "cut.ttf").getTypefaceName(), defaultName);
+    // damaged tables may still open; what matters is that drawing with it does not crash
+    const auto scrambledFont = DMAssetArchive::makeArchiveFont (&archive, "scrambled.ttf", 12.0f, 0.0f);
+    juce::Image canvas (juce::Image::ARGB, 40, 20, true);
+    juce::Graphics g (canvas);
+    g.setFont (scrambledFont);
+    g.drawText ("Ag", canvas.getBounds(), juce::Justification::centred);
     EXPECT_EQ (DMAssetArchive::loadFont (nullptr, "font.ttf").getTypefaceName(), defaultName);
     EXPECT_FLOAT_EQ (DMAssetArchive::makeArchiveFont (nullptr, "x", 1.0e6f, 0.0f).getHeight(), 10000.0f);
 }

@@ -80,7 +80,8 @@ TEST (DMBackgroundElement, LabelBoundsFollowThePositionCode)
 TEST (DMBackground, CanvasIsTwiceTheSizeTruncated)
 {
     struct Case { float w, h; int cw, ch; };
-    const Case cases[] = { { 100.4f, 50.6f, 200, 101 }, { 1024, 464, 2048, 928 }, { 0.4f, 10, 0, 20 }, { 0, 0, 0, 0 } };
+    // a canvas with no pixels in one direction is empty in both
+    const Case cases[] = { { 100.4f, 50.6f, 200, 101 }, { 1024, 464, 2048, 928 }, { 0.4f, 10, 0, 0 }, { 0, 0, 0, 0 } };
     for (const auto& c : cases)
     {
         juce::Component owner;

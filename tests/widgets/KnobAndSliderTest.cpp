@@ -213,6 +213,7 @@ TEST (MarluneKnob, ValueTextWithoutSpaceStaysOnOneLine)
     knob.setArcColour (juce::Colours::transparentBlack);
     knob.setShowValueText (true);
     knob.setBounds (0, 0, 60, 60);
+    knob.setValue (0.5f); // pointer straight up, out of the text's way
 
     // the lowest row with ink below the pointer: a second line reaches much further down
     auto lowestInk = [&] (const juce::String& text)
