@@ -187,7 +187,7 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
     const juce::Rectangle<float> r (0.0f, 0.0f, (float) p.width * s, (float) p.height * s);
     const auto v = variantOf (name);
     const juce::String cap (p.caption);
-    const float smallText = juce::jmin (r.getHeight() * 0.55f, 11.0f * s);
+    const float smallText = juce::jmin (r.getHeight() * 0.5f, 9.5f * s);
 
     switch (p.kind)
     {
