@@ -1,6 +1,7 @@
 #include "widgets/DMAssetArchive.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 
 #if JUCE_LINUX || JUCE_BSD
@@ -87,6 +88,8 @@ DMAssetArchive::DMAssetArchive (const juce::String& path)
         return;
 
     const auto directorySize = (juce::int64) headerSize + (juce::int64) directoryBytesPerEntry * count;
+    if (directorySize > (juce::int64) std::numeric_limits<int>::max())
+        return; // one read must cover it
     std::unique_ptr<char[]> dir (new (std::nothrow) char[(size_t) directorySize]);
     if (dir == nullptr || ! stream->setPosition (0) || stream->read (dir.get(), (int) directorySize) != (int) directorySize)
         return;

@@ -2,6 +2,7 @@
 #include "widgets/DMBackground.h"
 #include "widgets/DMBackgroundElement.h"
 #include "widgets/DMBackgroundLayer.h"
+#include "widgets/DefaultPixelFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -166,4 +167,26 @@ TEST (DMBackgroundElement, PictureIsCentredUnscaledOnTheElement)
     EXPECT_EQ (img.getPixelAt (35, 28), juce::Colours::black);
     EXPECT_EQ (img.getPixelAt (44, 31), juce::Colours::black);
     EXPECT_EQ (img.getPixelAt (40, 32), juce::Colours::black);
+}
+
+TEST (DMDynamicImage, PixelWritesClampIntoTheImageAndFadeStopsAtZero)
+{
+    DMDynamicImage canvas (4, 3, std::make_unique<DefaultPixelFilter>());
+    canvas.putPixel (-5, 99, 0x80402010u); // lands on the bottom-left pixel
+    EXPECT_EQ (canvas.getPixel (0, 2), 0x80402010u);
+    canvas.setColour (juce::Colour (0x80ff0000)); // premultiplied: red halves with alpha
+    canvas.putPixel (10, 0);
+    EXPECT_EQ (canvas.getPixel (3, 0) >> 24, 0x80u);
+    EXPECT_NEAR ((int) ((canvas.getPixel (3, 0) >> 16) & 0xff), 0x80, 1);
+
+    canvas.fade (0x30, 0x18);
+    EXPECT_EQ (canvas.getPixel (0, 2), 0x50280800u); // blue would go below 0
+    canvas.fade (0xff, 0xff);
+    EXPECT_EQ (canvas.getPixel (0, 2), 0u);
+    EXPECT_EQ (canvas.getPixel (-1, 0), 0u) << "outside reads nothing";
+
+    DMDynamicImage empty (0, 5, std::make_unique<DefaultPixelFilter>());
+    empty.putPixel (0, 0); // nothing to write, no crash
+    empty.fade (1, 1);
+    EXPECT_FALSE (empty.getImage().isValid());
 }

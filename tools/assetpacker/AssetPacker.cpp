@@ -6,6 +6,7 @@
 
 #include "widgets/DMAssetArchiveWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
