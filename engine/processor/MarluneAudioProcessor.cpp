@@ -48,6 +48,7 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
 
     highPass.setCoefficients (veltora::makeButterworthHighPass (veltora::Float4 (sampleRate), veltora::Float4 (20.0f)));
     highPass.reset();
+    equaliser.prepare (sampleRate, getEqSettings());
     previewOscillator.prepareForPreview (sampleRate);
 }
 
@@ -59,8 +60,7 @@ void MarluneAudioProcessor::stopAllSound()
 void MarluneAudioProcessor::resetEffectSmoothers()
 {
     outputGain.reset (2.0f * getNormalised (Index::outputGain));
-    // also clears the equaliser's filters, as preparation must
-    equaliser.prepare (sampleRate, getEqSettings());
+    equaliser.snapSmoothers (getEqSettings());
 }
 
 veltora::Float4 MarluneAudioProcessor::getEqFrequencies() const noexcept
