@@ -47,6 +47,8 @@ public:
     PresetInfo findPreset (const juce::String& name, int category) const;
     juce::String getPresetName (int category, int index) const;
     void setExternalPresetName (const juce::String& fileName);
+    /** The state no longer comes from a library preset (the name stays for display). */
+    void clearCurrentValid() noexcept { current.valid = false; }
 
     /** Display name of a file or folder name: factory names drop everything up to the first '_',
         and every name drops its last '.' piece and the dots between the others. */

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/storage/BinaryData.h"
+#include "engine/storage/PlatformDataRoot.h"
 #include "engine/synth/MarluneSynthSound.h"
 #include "engine/synth/MarluneSynthVoice.h"
 
@@ -16,8 +17,17 @@ namespace
 }
 
 MarluneAudioProcessor::MarluneAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : MarluneAudioProcessor (veltora::getPlatformDataRoot())
 {
+}
+
+MarluneAudioProcessor::MarluneAudioProcessor (const juce::File& dataRoot)
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      folders ("Veltora", "group.dunmarrow.Veltora", dataRoot)
+{
+    presetLibrary = std::make_unique<PresetLibrary> ("Factory Presets", "User Presets", folders);
+    stateScratch.allocate (stateScratchSize, true);
+
     synth.setHost (this);
     synth.setCurrentPlaybackSampleRate (44100.0);
     synth.updateRampLengths();
@@ -56,6 +66,8 @@ MarluneAudioProcessor::MarluneAudioProcessor()
     reverbSendRight.assign ((size_t) maxChunk, 0.0f);
     setReverbCharacter (0);
     reverb.decay.setTarget (2.0f);
+
+    loadDefaultPatch();
 }
 
 const char* const MarluneAudioProcessor::reverbCharacterNames[numReverbCharacters] = {
@@ -206,6 +218,8 @@ void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     juce::ScopedNoDenormals noDenormals;
 
     updateTempo();
+    if (smootherResetPending.exchange (false))
+        resetEffectSmoothers();
 
     const int numSamples = buffer.getNumSamples();
     buffer.clear();
@@ -299,18 +313,6 @@ void MarluneAudioProcessor::raiseMeter (Meter m, float value) noexcept
         meters[m].store (value, std::memory_order_relaxed);
 }
 
-void MarluneAudioProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void MarluneAudioProcessor::setStateInformation (const void*, int)
-{
-}
-
-juce::AudioProcessorEditor* MarluneAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

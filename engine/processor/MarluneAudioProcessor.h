@@ -9,12 +9,16 @@
 #include "engine/model/AudioModel.h"
 #include "engine/oscillator/WavetableOscillator.h"
 #include "engine/params/ParameterTable.h"
+#include "engine/presets/PresetLibrary.h"
+#include "engine/processor/StateFileDialogs.h"
 #include "engine/synth/MarluneSynth.h"
 #include "engine/synth/SynthHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 /** The plug-in's audio processor: owns every part of the instrument and runs the block chain. */
 class MarluneAudioProcessor : public juce::AudioProcessor,
@@ -23,7 +27,17 @@ class MarluneAudioProcessor : public juce::AudioProcessor,
 {
 public:
     MarluneAudioProcessor();
+    /** Uses `dataRoot` (the folder that holds "Dunmarrow") instead of the platform's data folder. */
+    explicit MarluneAudioProcessor (const juce::File& dataRoot);
     ~MarluneAudioProcessor() override;
+
+    /** The factory patch of the category "Natural Voices" that a new instance starts with. */
+    static constexpr const char* defaultPatchCategory = "Natural Voices";
+    static constexpr const char* defaultPatchName = "Init";
+    /** The factory model the compiled-in default state names; it holds the compiled-in model. */
+    static constexpr const char* defaultModelName = "Init.vemodel";
+    /** Absolute model references larger than this are refused. */
+    static constexpr juce::int64 maxModelFileSize = 256 * 1024 * 1024;
 
     const juce::String getName() const override { return "Veltora"; }
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
@@ -110,7 +124,43 @@ public:
         output), in parts no longer than the effects' buffers. Audio thread. */
     void processEffects (float* left, float* right, int numSamples) noexcept;
 
+    // ---- host state block ----
+    /** Appends the state block; forPatchFile leaves out the two trailing preset hashes. */
+    void saveState (juce::MemoryBlock& block, bool forPatchFile);
+    /** Applies a state block; false when it held fewer than the 80 parameter values' worth of data
+        beyond them (only the parameters were set). Message thread. */
+    bool loadState (const void* data, int size, bool isPatchFile);
+    PresetLibrary& getPresetLibrary() noexcept { return *presetLibrary; }
+    const veltora::AppDataFolder& getAppDataFolder() const noexcept { return folders; }
+
+    // ---- sound-model reference and state files ----
+    enum ModelLocation { factoryModel = 0, userModel = 1, absoluteModel = 2 };
+    juce::File resolveModelPath (const juce::String& path, int type) const;
+    juce::String makeModelPathRelative (const juce::String& path, int type) const;
+    /** Reads a model file into the sound model; the reference and the flags change only on success. */
+    bool loadModelFile (const juce::File& file, int type);
+    void locateMissingModel (std::function<void (bool)> onDone = {});
+    juce::String getModelFileName() const;
+    void savePluginStateFiles (std::function<void (bool)> onDone = {});
+    /** `onDone` receives whether a state was applied and the name to show. */
+    void loadPluginStateFile (std::function<void (bool loaded, const juce::String& name)> onDone = {});
+    void setFileDialogs (std::unique_ptr<StateFileDialogs> dialogs) { fileDialogs = std::move (dialogs); }
+    StateFileDialogs* getFileDialogs() const noexcept { return fileDialogs.get(); }
+
+    int getModelLocationType() const noexcept { return modelLocationType; }
+    const juce::String& getModelPath() const noexcept { return modelPath; }
+    bool isModelMissing() const noexcept { return modelMissing; }
+    const juce::String& getMissingModelPath() const noexcept { return missingModelPath; }
+    bool modelHasUnsavedChanges = false;
+    bool modelHasFile = true;
+    /** Called on the message thread whenever the sound model was replaced (the editor refreshes). */
+    std::function<void()> onSoundModelChanged;
+
 private:
+    void loadDefaultPatch();
+    bool readModelInto (const juce::File& file);
+    bool isAcceptableModelReference (const juce::String& path, int type) const;
+    void applySettingsAfterParameters (class BlockReader& reader, bool isPatchFile);
     void updateTempo();
     void resetEffectSmoothers();
     void processChunk (float* left, float* right, int numSamples);
@@ -141,6 +191,19 @@ private:
     WavetableOscillator previewOscillator;
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
+
+    veltora::AppDataFolder folders;
+    std::unique_ptr<PresetLibrary> presetLibrary;
+    std::unique_ptr<StateFileDialogs> fileDialogs;
+    /** Holds the matrices, envelope blobs and layers while a state block is read. */
+    juce::HeapBlock<juce::uint8> stateScratch;
+    static constexpr int stateScratchSize = 32768;
+    int modelLocationType = factoryModel;
+    juce::String modelPath;
+    bool modelMissing = false;
+    juce::String missingModelPath;
+    /** Set by a state load: the audio thread snaps the effect smoothers at its next block. */
+    std::atomic<bool> smootherResetPending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneAudioProcessor)
 };

@@ -1,0 +1,10 @@
+#include "editor/JuceStateFileDialogs.h"
+#include "engine/processor/MarluneAudioProcessor.h"
+
+// The processor's editor lives with the other views, so the engine needs no GUI code of its own.
+juce::AudioProcessorEditor* MarluneAudioProcessor::createEditor()
+{
+    if (getFileDialogs() == nullptr)
+        setFileDialogs (std::make_unique<JuceStateFileDialogs>());
+    return new juce::GenericAudioProcessorEditor (*this);
+}

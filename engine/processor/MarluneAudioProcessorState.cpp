@@ -1,0 +1,510 @@
+// The host state block, the sound-model reference and the plug-in state files of the processor.
+
+#include "engine/processor/MarluneAudioProcessor.h"
+
+#include "engine/storage/BinaryData.h"
+#include "engine/storage/BlockReader.h"
+#include "engine/storage/BlockWriter.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace
+{
+    constexpr int numReservedFloats = 27;
+    constexpr int numLayers = MarluneSynth::numLayers;
+
+    BreakpointEnvelope* envelopesInStateOrder (MarluneSynth& synth, int i)
+    {
+        switch (i)
+        {
+            case 0: return &synth.getPitchEnvelope();
+            case 1: return &synth.getGainEnvelope();
+            case 2: return &synth.getFilterEnvelope();
+            default: return &synth.getDepthEnvelope();
+        }
+    }
+
+    float finiteOr (float value, float fallback) noexcept
+    {
+        return std::isfinite (value) ? value : fallback;
+    }
+
+    void writeMatrix (BlockWriter& out, const veltora::ModulationMatrix& matrix)
+    {
+        for (int s = 0; s < veltora::ModulationMatrix::size; ++s)
+            for (int t = 0; t < veltora::ModulationMatrix::size; ++t)
+                out.writeFloat (matrix.get (s, t));
+    }
+
+    /** Reads a matrix through the scratch buffer; amounts that are not finite become 0. */
+    void readMatrix (BlockReader& in, veltora::ModulationMatrix& matrix, juce::uint8* scratch)
+    {
+        in.readBytes (scratch, 64); // what lies beyond the data reads as zero
+        BlockReader bytes (scratch, 64);
+        float amounts[veltora::ModulationMatrix::size][veltora::ModulationMatrix::size];
+        for (auto& row : amounts)
+            for (auto& a : row)
+                a = finiteOr (bytes.readFloat(), 0.0f);
+        matrix.copyFrom (amounts);
+    }
+
+    juce::String withPlatformSeparators (const juce::String& path)
+    {
+        return path.replaceCharacter ('/', juce::File::getSeparatorChar());
+    }
+}
+
+//==================================================================================================
+void MarluneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    saveState (destData, false);
+}
+
+void MarluneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    loadState (data, sizeInBytes, false);
+}
+
+void MarluneAudioProcessor::saveState (juce::MemoryBlock& block, bool forPatchFile)
+{
+    BlockWriter out (block);
+
+    for (int i = 0; i < veltora::ParameterTable::numParameters; ++i)
+        out.writeFloat (getNormalised (i));
+    for (int i = 0; i < numReservedFloats; ++i)
+        out.writeFloat (-1.0f);
+
+    out.writeFloat (synth.makeupGain.load());
+    writeMatrix (out, synth.getModulationMatrix());
+    writeMatrix (out, synth.getLfoModulationMatrix());
+
+    for (int e = 0; e < 4; ++e)
+    {
+        int size = 0;
+        const float* blob = envelopesInStateOrder (synth, e)->saveToBlob (size);
+        out.writeInt (size);
+        out.writeBytes (blob, (size_t) size);
+    }
+
+    out.writeInt (modelLocationType);
+    out.writeString (modelPath.replaceCharacter ('\\', '/'));
+
+    for (int l = 0; l < numLayers; ++l)
+    {
+        const auto layer = synth.getVoiceLayer (l);
+        out.writeFloat (layer.gainLeft);
+        out.writeFloat (layer.gainRight);
+        out.writeFloat (layer.pitchRatio);
+    }
+    out.writeInt (synth.getLayerEnableMask());
+    out.writeInt (synth.ccSlotA.load());
+    out.writeInt (synth.ccSlotB.load());
+    out.writeInt (synth.getKeyRangeLow());
+    out.writeInt (synth.getKeyRangeHigh());
+    for (auto& curve : synth.sourceCurves)
+        out.writeFloat (curve.load());
+    out.writeInt (synth.getVoiceMode());
+
+    out.writeBool (isReverbOff());
+    out.writeInt (getReverbCharacter());
+    out.writeBool (isDelayOff());
+    out.writeBool (isDelayFilterLowPass());
+    out.writeBool (isEqOff());
+
+    const auto current = presetLibrary->getCurrentPreset();
+    const auto categories = presetLibrary->getCategories();
+    if (! forPatchFile && current.valid && juce::isPositiveAndBelow (current.categoryIndex, categories.size()))
+    {
+        out.writeInt (PresetLibrary::textHash (categories[current.categoryIndex].name));
+        out.writeInt (PresetLibrary::textHash (current.name));
+    }
+}
+
+bool MarluneAudioProcessor::loadState (const void* data, int size, bool isPatchFile)
+{
+    BlockReader in (data, (size_t) juce::jmax (0, size));
+
+    stopAllSound();
+    requestEffectResets();
+
+    for (int i = 0; i < veltora::ParameterTable::numParameters && ! in.isExhausted(); ++i)
+    {
+        float v = in.readFloat();
+        // negative values stand for the default; NaN takes it too, the rest is clamped
+        if (std::isnan (v) || v < 0.0f)
+            v = parameters[i]->getDefaultValue();
+        parameters[i]->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, v));
+    }
+
+    if (in.isExhausted())
+        return false;
+
+    applySettingsAfterParameters (in, isPatchFile);
+    sendChangeMessage();
+    return true;
+}
+
+void MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool isPatchFile)
+{
+    juce::uint8* scratch = stateScratch.get();
+
+    in.skip (numReservedFloats * 4);
+
+    synth.makeupGain.store (juce::jmax (1.0f, finiteOr (in.readFloat(), 1.0f)));
+    synth.updateActiveLayers();
+
+    readMatrix (in, synth.getModulationMatrix(), scratch);
+    readMatrix (in, synth.getLfoModulationMatrix(), scratch);
+
+    // envelope blobs: a size that is negative, beyond the scratch buffer or beyond the data is refused,
+    // and nothing after it can be trusted to line up, so the rest of the block is taken as missing
+    for (int e = 0; e < 4; ++e)
+    {
+        const int blobSize = in.readInt();
+        if (blobSize < 0 || blobSize > stateScratchSize || (size_t) blobSize > in.getRemaining())
+        {
+            in.skip (in.getRemaining());
+            break;
+        }
+        in.readBytes (scratch, (size_t) blobSize);
+        auto* envelope = envelopesInStateOrder (synth, e);
+        if (blobSize > 31)
+            envelope->loadFromBlob (scratch, blobSize);
+
+        if (e == 1)
+        {
+            const juce::ScopedLock sl (envelope->getLock());
+            envelope->startPoint.flag = 0;
+            envelope->endPoint.flag = 0;
+            envelope->rebuildStageIndex();
+        }
+    }
+
+    // the model reference; a block that ends before it keeps the present model
+    if (! in.isExhausted())
+    {
+        const int type = in.readInt();
+        const juce::String path = in.readString();
+
+        juce::File file;
+        if (isAcceptableModelReference (path, type))
+            file = resolveModelPath (withPlatformSeparators (path), type);
+
+        if (loadModelFile (file, type))
+        {
+            modelMissing = false;
+        }
+        else if (type == factoryModel && path == defaultModelName)
+        {
+            // the default state names the installed copy of the compiled-in model
+            int modelSize = 0;
+            if (const char* model = BinaryData::getNamedResource ("Init_vemodel", modelSize))
+            {
+                suspendProcessing (true);
+                audioModel.readFromMemory (model, (size_t) modelSize);
+                suspendProcessing (false);
+            }
+            modelLocationType = factoryModel;
+            modelPath = path;
+            modelMissing = false;
+            modelHasFile = true;
+            modelHasUnsavedChanges = false;
+            if (onSoundModelChanged)
+                onSoundModelChanged();
+        }
+        else
+        {
+            missingModelPath = file == juce::File() ? path : file.getFullPathName();
+            modelMissing = true;
+        }
+    }
+
+    // layers: validated whole in a local copy before the voices see them
+    veltora::VoiceLayer layers[numLayers];
+    {
+        const size_t got = in.readBytes (scratch, (size_t) numLayers * 12);
+        BlockReader layerBytes (scratch, got);
+        for (auto& layer : layers)
+        {
+            layer.gainLeft = layerBytes.readFloat();
+            layer.gainRight = layerBytes.readFloat();
+            layer.pitchRatio = layerBytes.readFloat();
+            if (std::isnan (layer.gainLeft))   layer.gainLeft = 0.5f;
+            if (std::isnan (layer.gainRight))  layer.gainRight = 0.5f;
+            if (std::isnan (layer.pitchRatio)) layer.pitchRatio = 1.0f;
+            layer.gainLeft = finiteOr (layer.gainLeft, 0.5f);
+            layer.gainRight = finiteOr (layer.gainRight, 0.5f);
+            layer.pitchRatio = juce::jlimit (0.1f, 5.0f, finiteOr (layer.pitchRatio, 1.0f));
+        }
+    }
+    const int mask = in.readInt() & 0xf;
+    synth.setVoiceLayers (layers, mask);
+    synth.updateActiveLayers();
+
+    synth.ccSlotA.store (juce::jlimit (0, 127, (int) in.readInt()));
+    synth.ccSlotB.store (juce::jlimit (0, 127, (int) in.readInt()));
+
+    const int low = juce::jlimit (0, 127, (int) in.readInt());
+    const int high = juce::jlimit (0, 127, (int) in.readInt());
+    if (high - low > 1)
+        synth.setKeyRange (low, high);
+
+    for (auto& curve : synth.sourceCurves)
+        curve.store (finiteOr (in.readFloat(), 1.0f));
+
+    const int mode = juce::jlimit (0, 2, (int) in.readInt());
+    if (mode != synth.getVoiceMode())
+        synth.setVoiceMode (mode);
+
+    setReverbOff (in.readBool());
+    setReverbCharacter (in.readInt());
+    setDelayOff (in.readBool());
+    setDelayFilterLowPass (in.readBool());
+    setEqOff (in.readBool());
+
+    smootherResetPending.store (true);
+
+    if (! isPatchFile && ! in.isExhausted())
+    {
+        const int categoryHash = in.readInt();
+        const int nameHash = in.readInt();
+        if (! presetLibrary->selectPresetByHash (categoryHash, nameHash))
+            presetLibrary->clearCurrentValid();
+    }
+}
+
+//==================================================================================================
+void MarluneAudioProcessor::loadDefaultPatch()
+{
+    if (presetLibrary->selectPresetByName (defaultPatchCategory, defaultPatchName))
+    {
+        const auto current = presetLibrary->getCurrentPreset();
+        if (auto data = presetLibrary->loadPresetData (current.categoryIndex, current.presetIndex))
+        {
+            loadState (data->getData(), (int) data->getSize(), true);
+            return;
+        }
+    }
+
+    int size = 0;
+    if (const char* state = BinaryData::getNamedResource ("Init_vepatch", size))
+        loadState (state, size, false);
+}
+
+//==================================================================================================
+bool MarluneAudioProcessor::isAcceptableModelReference (const juce::String& path, int type) const
+{
+    if (type == factoryModel || type == userModel)
+        return veltora::AppDataFolder::isPlainRelativePath (path);
+    if (type == absoluteModel)
+        return juce::File::isAbsolutePath (path);
+    return false;
+}
+
+juce::File MarluneAudioProcessor::resolveModelPath (const juce::String& path, int type) const
+{
+    if (type == absoluteModel)
+        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+
+    juce::File base;
+    if (type == factoryModel)
+        base = veltora::AppDataFolder::findInstalledFile (folders.getBaseFolder().getParentDirectory().getParentDirectory(),
+                                                          "Veltora", "Factory Models");
+    else
+        base = folders.getUserRoot().getChildFile ("User Models");
+
+    if (base == juce::File() || path.isEmpty())
+        return {};
+
+    juce::File file = base;
+    for (const auto& piece : juce::StringArray::fromTokens (path.replaceCharacter ('\\', '/'), "/", ""))
+    {
+        // a reference from a state or patch may not climb out of its folder
+        if (piece.isEmpty() || piece == "." || piece == "..")
+            return {};
+        file = file.getChildFile (piece);
+    }
+    return file;
+}
+
+juce::String MarluneAudioProcessor::makeModelPathRelative (const juce::String& path, int type) const
+{
+    if (type == absoluteModel)
+        return path;
+
+    const auto base = type == factoryModel
+        ? veltora::AppDataFolder::findInstalledFile (folders.getBaseFolder().getParentDirectory().getParentDirectory(),
+                                                     "Veltora", "Factory Models")
+        : folders.getUserRoot().getChildFile ("User Models");
+    const juce::File file (path);
+    if (base != juce::File() && file.isAChildOf (base))
+        return file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
+    return juce::File (path).getFileName();
+}
+
+bool MarluneAudioProcessor::readModelInto (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxModelFileSize)
+        return false;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return false;
+
+    stopAllSound();
+    suspendProcessing (true);
+    const bool ok = audioModel.readFromStream (in);
+    suspendProcessing (false);
+    return ok;
+}
+
+bool MarluneAudioProcessor::loadModelFile (const juce::File& file, int type)
+{
+    if (file == juce::File() || ! file.existsAsFile())
+        return false;
+    if (type == absoluteModel && ! file.hasFileExtension ("vemodel"))
+        return false;
+
+    if (! readModelInto (file))
+        return false;
+
+    modelPath = makeModelPathRelative (file.getFullPathName(), type);
+    modelLocationType = type;
+    modelMissing = false;
+    modelHasUnsavedChanges = false;
+    modelHasFile = true;
+    if (onSoundModelChanged)
+        onSoundModelChanged();
+    return true;
+}
+
+juce::String MarluneAudioProcessor::getModelFileName() const
+{
+    if (modelPath.isEmpty())
+        return {};
+    return modelPath.fromLastOccurrenceOf ("\\", false, false).fromLastOccurrenceOf ("/", false, false);
+}
+
+void MarluneAudioProcessor::locateMissingModel (std::function<void (bool)> onDone)
+{
+    if (fileDialogs == nullptr)
+    {
+        if (onDone)
+            onDone (false);
+        return;
+    }
+
+    fileDialogs->chooseFileToOpen ("Locate Audio Model", folders.getUserRoot().getChildFile ("Sounds"), "*.vemodel",
+                                   [this, onDone] (const juce::File& chosen)
+                                   {
+                                       bool ok = false;
+                                       if (chosen != juce::File())
+                                           ok = loadModelFile (chosen, absoluteModel);
+                                       if (onDone)
+                                           onDone (ok);
+                                   });
+}
+
+void MarluneAudioProcessor::savePluginStateFiles (std::function<void (bool)> onDone)
+{
+    if (fileDialogs == nullptr)
+    {
+        if (onDone)
+            onDone (false);
+        return;
+    }
+
+    fileDialogs->chooseFileToSave ("Save Plugin State", folders.getUserRoot(), "*.vepatch;*.vemodel",
+        [this, onDone] (const juce::File& chosen)
+        {
+            if (chosen == juce::File())
+            {
+                if (onDone)
+                    onDone (false);
+                return;
+            }
+
+            const auto folder = chosen.getParentDirectory();
+            const auto name = chosen.getFileNameWithoutExtension();
+            const auto patchFile = folder.getChildFile (name + ".vepatch");
+            const auto modelFile = folder.getChildFile (name + ".vemodel");
+
+            auto write = [this, onDone, patchFile, modelFile]
+            {
+                juce::MemoryBlock state;
+                getStateInformation (state);
+
+                juce::MemoryOutputStream model;
+                const bool modelOk = audioModel.writeToStream (model);
+
+                // each file goes to a temporary sibling first, so a failed save keeps what was there
+                const bool ok = modelOk && ! patchFile.isDirectory() && ! modelFile.isDirectory()
+                             && patchFile.replaceWithData (state.getData(), state.getSize())
+                             && modelFile.replaceWithData (model.getData(), model.getDataSize());
+                if (! ok)
+                {
+                    std::cout << "export state error\n";
+                    fileDialogs->showError ("Export failed", "Could not write " + patchFile.getFileName()
+                                                                  + " and " + modelFile.getFileName() + ".");
+                }
+                if (onDone)
+                    onDone (ok);
+            };
+
+            juce::StringArray existing;
+            for (const auto& f : { patchFile, modelFile })
+                if (f.exists())
+                    existing.add (f.getFullPathName());
+
+            if (existing.isEmpty())
+                write();
+            else
+                fileDialogs->confirmReplace (existing, [write, onDone] (bool replace)
+                {
+                    if (replace)
+                        write();
+                    else if (onDone)
+                        onDone (false);
+                });
+        });
+}
+
+void MarluneAudioProcessor::loadPluginStateFile (std::function<void (bool, const juce::String&)> onDone)
+{
+    auto finish = [onDone] (bool loaded, const juce::String& name)
+    {
+        if (onDone)
+            onDone (loaded, name);
+    };
+
+    if (fileDialogs == nullptr)
+    {
+        finish (false, {});
+        return;
+    }
+
+    fileDialogs->chooseFileToOpen ("Load Plugin State", folders.getUserRoot(), "*.vepatch;*.vemodel",
+        [this, finish] (const juce::File& chosen)
+        {
+            if (chosen == juce::File())
+                return finish (false, {});
+
+            const auto extension = chosen.getFileExtension();
+            if (extension.equalsIgnoreCase (".vemodel"))
+            {
+                loadModelFile (chosen, absoluteModel);
+                return finish (false, {});
+            }
+            if (! extension.equalsIgnoreCase (".vepatch"))
+                return finish (false, {});
+
+            std::unique_ptr<juce::MemoryBlock> data (folders.readUserFile (chosen.getFullPathName()));
+            if (data == nullptr || ! presetLibrary->isValidPresetData (*data))
+                return finish (false, "Error loading file");
+
+            presetLibrary->stripHeader (*data);
+            setStateInformation (data->getData(), (int) data->getSize());
+            finish (true, chosen.getFileName());
+        });
+}
