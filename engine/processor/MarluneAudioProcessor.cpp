@@ -2,6 +2,8 @@
 
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/storage/BinaryData.h"
+#include "engine/synth/MarluneSynthSound.h"
+#include "engine/synth/MarluneSynthVoice.h"
 
 #include <cmath>
 
@@ -16,6 +18,15 @@ namespace
 MarluneAudioProcessor::MarluneAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    synth.setHost (this);
+    synth.setCurrentPlaybackSampleRate (44100.0);
+    synth.updateRampLengths();
+    {
+        const juce::ScopedLock sl (synth.getLock());
+        synth.clearSounds();
+        synth.addSound (new MarluneSynthSound());
+    }
+
     for (int i = 0; i < veltora::ParameterTable::numParameters; ++i)
     {
         auto parameter = veltora::ParameterTable::createParameter (i);
@@ -27,6 +38,17 @@ MarluneAudioProcessor::MarluneAudioProcessor()
     int modelSize = 0;
     if (const char* model = BinaryData::getNamedResource ("Init_vemodel", modelSize))
         audioModel.readFromMemory (model, (size_t) modelSize);
+
+    {
+        const juce::ScopedLock sl (synth.getLock());
+        for (int i = 0; i < MarluneSynth::numVoiceSlots; ++i)
+        {
+            auto* voice = new MarluneSynthVoice();
+            voice->bind (&audioModel, &synth);
+            voice->setCurrentPlaybackSampleRate (synth.getSampleRate());
+            synth.addVoice (voice);
+        }
+    }
 
     previewOscillator.setModel (&audioModel);
 
@@ -75,6 +97,8 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
         m.store (0.0f);
 
     sampleRate = (float) std::max (44100.0, newSampleRate);
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    synth.updateRampLengths();
     if (reverb.getSampleRate() != sampleRate)
         reverb.prepare (sampleRate);
     resetEffectSmoothers();
@@ -82,19 +106,20 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
 
     highPass.setCoefficients (veltora::makeButterworthHighPass (veltora::Float4 (sampleRate), veltora::Float4 (20.0f)));
     highPass.reset();
+    equaliser.prepare (sampleRate, getEqSettings());
     previewOscillator.prepareForPreview (sampleRate);
 }
 
 void MarluneAudioProcessor::stopAllSound()
 {
+    synth.stopAllVoices();
     previewOscillator.silencePreview();
 }
 
 void MarluneAudioProcessor::resetEffectSmoothers()
 {
     outputGain.reset (2.0f * getNormalised (Index::outputGain));
-    // also clears the equaliser's filters, as preparation must
-    equaliser.prepare (sampleRate, getEqSettings());
+    equaliser.snapSmoothers (getEqSettings());
     delay.snapToTargets (delayTargets());
     reverbSend.reset (3.0f * getNormalised (Index::reverbSend));
 }
@@ -176,7 +201,7 @@ void MarluneAudioProcessor::updateTempo()
     tempo = juce::jlimit (60.0f, 240.0f, tempo);
 }
 
-void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
 
@@ -186,6 +211,10 @@ void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     buffer.clear();
     if (buffer.getNumChannels() < 2 || numSamples <= 0)
         return;
+
+    synth.polyLegatoAttack.store (getNormalised (Index::polyLegatoAttack));
+    synth.publishEnvelopeSnapshots();
+    synth.renderNextBlock (buffer, midi, 0, numSamples);
 
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);

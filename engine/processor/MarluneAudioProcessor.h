@@ -9,6 +9,8 @@
 #include "engine/model/AudioModel.h"
 #include "engine/oscillator/WavetableOscillator.h"
 #include "engine/params/ParameterTable.h"
+#include "engine/synth/MarluneSynth.h"
+#include "engine/synth/SynthHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,7 +18,8 @@
 
 /** The plug-in's audio processor: owns every part of the instrument and runs the block chain. */
 class MarluneAudioProcessor : public juce::AudioProcessor,
-                              public juce::ChangeBroadcaster
+                              public juce::ChangeBroadcaster,
+                              public veltora::SynthHost
 {
 public:
     MarluneAudioProcessor();
@@ -43,7 +46,7 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** The normalised value 0..1 of parameter `index`. */
-    float getNormalised (int index) const noexcept { return parameters[index]->getValue(); }
+    float getNormalised (int index) const noexcept override { return parameters[index]->getValue(); }
     juce::RangedAudioParameter* getParameterObject (int index) const noexcept { return parameters[index]; }
 
     float getEffectSampleRate() const noexcept { return sampleRate; }
@@ -54,7 +57,9 @@ public:
     float readAndClearMeter (Meter m) noexcept { return meters[m].exchange (0.0f); }
     float getMeter (Meter m) const noexcept { return meters[m].load(); }
 
-    veltora::RandomSource& getRandomSource() noexcept { return random; }
+    veltora::RandomSource& getRandomSource() noexcept override { return random; }
+
+    MarluneSynth& getSynth() noexcept { return synth; }
 
     /** Equaliser band settings from the parameters (lane k = band k). */
     veltora::Float4 getEqFrequencies() const noexcept;
@@ -132,6 +137,7 @@ private:
     std::vector<float> reverbSendLeft, reverbSendRight;
     veltora::LinearSmoother reverbSend;
     AudioModel audioModel;
+    MarluneSynth synth;
     WavetableOscillator previewOscillator;
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
