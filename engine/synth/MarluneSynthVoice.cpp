@@ -57,6 +57,8 @@ namespace
 MarluneSynthVoice::MarluneSynthVoice()
 {
     filter.prepare (sampleRate, 2);
+    // full level until a poly-legato start asks for a fade, so a mode switch never mutes a voice
+    legatoRamp.reset (1.0f);
 }
 
 MarluneSynthVoice::~MarluneSynthVoice() = default;
