@@ -147,6 +147,12 @@ public:
     void setFileDialogs (std::unique_ptr<StateFileDialogs> dialogs) { fileDialogs = std::move (dialogs); }
     StateFileDialogs* getFileDialogs() const noexcept { return fileDialogs.get(); }
 
+    /** Names the file the sound model now belongs to (after the model is saved under a name). */
+    void setModelReference (int type, const juce::String& path)
+    {
+        modelLocationType = juce::jlimit (0, 2, type);
+        modelPath = path;
+    }
     int getModelLocationType() const noexcept { return modelLocationType; }
     const juce::String& getModelPath() const noexcept { return modelPath; }
     bool isModelMissing() const noexcept { return modelMissing; }

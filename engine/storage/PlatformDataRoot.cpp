@@ -3,8 +3,25 @@
 namespace veltora
 {
 
+namespace
+{
+    juce::File& overriddenRoot()
+    {
+        static juce::File root;
+        return root;
+    }
+}
+
+void overridePlatformDataRoot (const juce::File& root)
+{
+    overriddenRoot() = root;
+}
+
 juce::File getPlatformDataRoot()
 {
+    if (overriddenRoot() != juce::File())
+        return overriddenRoot();
+
    #if JUCE_LINUX || JUCE_BSD
     // The default data home of the freedesktop layout. JUCE's user application-data location is the
     // configuration folder (~/.config) on Linux, and the product never reads the environment itself.

@@ -12,4 +12,8 @@ namespace veltora
     which a user cannot write. */
 juce::File getPlatformDataRoot();
 
+/** Makes getPlatformDataRoot return `root` from now on (an empty File restores the platform's
+    folder). For test programs, which must not see or change the user's product folder. */
+void overridePlatformDataRoot (const juce::File& root);
+
 } // namespace veltora

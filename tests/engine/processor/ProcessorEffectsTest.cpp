@@ -6,6 +6,20 @@
 #include <cmath>
 #include <vector>
 
+namespace
+{
+    // The default state starts with every effect off; these tests are about the effects.
+    struct EffectsOnProcessor : public MarluneAudioProcessor
+    {
+        EffectsOnProcessor()
+        {
+            setEqOff (false);
+            setDelayOff (false);
+            setReverbOff (false);
+        }
+    };
+}
+
 using veltora::ParameterTable::Index;
 
 namespace
@@ -72,7 +86,7 @@ TEST (ProcessorEffects, EqualiserDelayAndReverbStayBoundedForEveryParameterExtre
     int caseIndex = 0;
     for (const auto& c : cases)
     {
-        MarluneAudioProcessor p;
+        EffectsOnProcessor p;
         p.prepareToPlay (48000.0, 512);
         setParameter (p, Index::outputGain, 0.5f); // unity
         p.setReverbCharacter (caseIndex++ % 6);
@@ -95,7 +109,7 @@ TEST (ProcessorEffects, EqualiserDelayAndReverbStayBoundedForEveryParameterExtre
 TEST (ProcessorEffects, BlocksLongerThanTheSendBuffersAreProcessedInParts)
 {
     veltora::RandomSource random;
-    MarluneAudioProcessor p;
+    EffectsOnProcessor p;
     p.prepareToPlay (44100.0, 50000);
     setParameter (p, Index::reverbSend, 1.0f);
     EXPECT_LT (runNoise (p, random, 2, 50000), 400.0f);
@@ -105,7 +119,7 @@ TEST (ProcessorEffects, BlocksLongerThanTheSendBuffersAreProcessedInParts)
 TEST (ProcessorEffects, ReverbOffStopsTheTailAtOnceAndLeavesTheMeter)
 {
     veltora::RandomSource random;
-    MarluneAudioProcessor p;
+    EffectsOnProcessor p;
     p.prepareToPlay (44100.0, 512);
     p.setDelayOff (true);
     setParameter (p, Index::reverbSend, 1.0f);
@@ -127,7 +141,7 @@ TEST (ProcessorEffects, DelayOffThenOnStartsFromSilentLines)
     veltora::RandomSource random;
     for (bool cycleSwitch : { false, true })
     {
-        MarluneAudioProcessor p;
+        EffectsOnProcessor p;
         p.prepareToPlay (44100.0, 512);
         p.setReverbOff (true);
         setParameter (p, Index::delaySync, 0.0f);
@@ -154,7 +168,7 @@ TEST (ProcessorEffects, DelayOffThenOnStartsFromSilentLines)
 
 TEST (ProcessorEffects, ReverbCharacterIndexOutsideTheListSelectsTheFirst)
 {
-    MarluneAudioProcessor p;
+    EffectsOnProcessor p;
     EXPECT_EQ (p.getReverbCharacter(), 0);
     for (int index : { 3, 7, -1, 5 })
     {

@@ -5,6 +5,20 @@
 
 #include <cstring>
 
+namespace
+{
+    // The default state starts with every effect off; these tests are about the effects.
+    struct EffectsOnProcessor : public MarluneAudioProcessor
+    {
+        EffectsOnProcessor()
+        {
+            setEqOff (false);
+            setDelayOff (false);
+            setReverbOff (false);
+        }
+    };
+}
+
 using veltora::ParameterTable::Index;
 
 namespace
@@ -32,7 +46,7 @@ namespace
 
 TEST (ProcessorEqualiser, RateBelow44100RunsAt44100)
 {
-    MarluneAudioProcessor slow, normal;
+    EffectsOnProcessor slow, normal;
     for (auto* p : { &slow, &normal })
         setNormalised (*p, Index::eqHighShelfGain, 1.0f);
     slow.prepareToPlay (22050.0, 512);
@@ -58,7 +72,7 @@ TEST (ProcessorEqualiser, BandGainsAtRangeEnds)
     for (const auto& c : cases)
         for (float gainN : { 1.0f, 0.0f })
         {
-            MarluneAudioProcessor p;
+            EffectsOnProcessor p;
             p.prepareToPlay (48000.0, 512);
             setNormalised (p, c.frequencyParam, c.frequencyN);
             setNormalised (p, c.gainParam, gainN);
@@ -70,7 +84,7 @@ TEST (ProcessorEqualiser, BandGainsAtRangeEnds)
 // audio filters exactly as they are; while on it agrees with what the audio filter runs.
 TEST (ProcessorEqualiser, DisplayLeavesAudioFiltersAlone)
 {
-    MarluneAudioProcessor p;
+    EffectsOnProcessor p;
     p.prepareToPlay (48000.0, 256);
     setNormalised (p, Index::eqPeak1Gain, 0.9f);
     renderBlock (p, 256);
@@ -99,7 +113,7 @@ TEST (ProcessorEqualiser, DisplayLeavesAudioFiltersAlone)
 
 TEST (ProcessorEqualiser, EmptyAndOversizedBlocksAreSafe)
 {
-    MarluneAudioProcessor p;
+    EffectsOnProcessor p;
     p.prepareToPlay (44100.0, 512);
     setNormalised (p, Index::eqLowShelfGain, 0.8f);
     renderBlock (p, 0);

@@ -1,0 +1,357 @@
+#include "engine/processor/MarluneAudioProcessor.h"
+#include "engine/storage/BinaryData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    // A processor whose product folder is a temporary folder of its own.
+    struct StateFixture : public ::testing::Test
+    {
+        juce::TemporaryFile tempRoot;
+        juce::File root;
+
+        void SetUp() override
+        {
+            root = tempRoot.getFile();
+            root.createDirectory();
+        }
+        void TearDown() override { root.deleteRecursively(); }
+
+        std::unique_ptr<MarluneAudioProcessor> makeProcessor() const
+        {
+            return std::make_unique<MarluneAudioProcessor> (root);
+        }
+
+        juce::File product() const { return root.getChildFile ("Dunmarrow/Veltora"); }
+    };
+
+    juce::MemoryBlock save (MarluneAudioProcessor& p, bool forPatch = false)
+    {
+        juce::MemoryBlock block;
+        p.saveState (block, forPatch);
+        return block;
+    }
+
+    /** Byte offset of the field after the four envelope blobs (the model location type). */
+    size_t offsetAfterEnvelopes (const juce::MemoryBlock& block)
+    {
+        size_t pos = 560;
+        for (int e = 0; e < 4; ++e)
+        {
+            const auto size = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + pos);
+            pos += 4 + size;
+        }
+        return pos;
+    }
+
+    void putFloat (juce::MemoryBlock& block, size_t offset, float value)
+    {
+        juce::uint32 bits;
+        std::memcpy (&bits, &value, 4);
+        for (int i = 0; i < 4; ++i)
+            static_cast<juce::uint8*> (block.getData())[offset + (size_t) i] = (juce::uint8) (bits >> (8 * i));
+    }
+
+    void putInt (juce::MemoryBlock& block, size_t offset, juce::int32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            static_cast<juce::uint8*> (block.getData())[offset + (size_t) i] = (juce::uint8) ((juce::uint32) value >> (8 * i));
+    }
+
+    /** Moves every saved field of a processor away from its default. */
+    void changeEverything (MarluneAudioProcessor& p)
+    {
+        for (int i = 0; i < veltora::ParameterTable::numParameters; ++i)
+            p.getParameterObject (i)->setValueNotifyingHost (std::fmod (0.37f + 0.113f * (float) i, 1.0f));
+
+        auto& synth = p.getSynth();
+        synth.makeupGain.store (1.75f);
+        for (int s = 0; s < 4; ++s)
+            for (int t = 0; t < 4; ++t)
+            {
+                synth.getModulationMatrix().set (s, t, 0.1f * (float) (s - t));
+                synth.getLfoModulationMatrix().set (s, t, -0.05f * (float) (s + t));
+            }
+        synth.getPitchEnvelope().addPoint (0.5f, 0.7f, 0.3f, 0.6f);
+        synth.getDepthEnvelope().addPoint (2.25f, 0.2f, 0.5f, 0.5f);
+        synth.getPitchEnvelope().sortPoints();
+        synth.getDepthEnvelope().sortPoints();
+
+        const veltora::VoiceLayer layers[4] = { { 0.9f, 0.1f, 1.0f }, { 0.3f, 0.7f, 2.0f }, { 0.5f, 0.5f, 0.5f }, { 0.2f, 0.4f, 3.0f } };
+        synth.setVoiceLayers (layers, 0xb);
+        synth.ccSlotA.store (11);
+        synth.ccSlotB.store (74);
+        synth.setKeyRange (36, 84);
+        for (int c = 0; c < 4; ++c)
+            synth.sourceCurves[c].store (0.5f + 0.25f * (float) c);
+        synth.setVoiceMode (MarluneSynth::polyLegato);
+
+        p.setReverbOff (true);
+        p.setReverbCharacter (4);
+        p.setDelayOff (true);
+        p.setDelayFilterLowPass (false);
+        p.setEqOff (true);
+    }
+}
+
+TEST_F (StateFixture, SaveLoadSaveGivesIdenticalBytes)
+{
+    auto a = makeProcessor();
+    changeEverything (*a);
+    const auto first = save (*a);
+
+    auto b = makeProcessor();
+    ASSERT_TRUE (b->loadState (first.getData(), (int) first.getSize(), false));
+    const auto second = save (*b);
+    ASSERT_EQ (first.getSize(), second.getSize());
+    for (size_t i = 0; i < first.getSize(); ++i)
+        ASSERT_EQ (first[i], second[i]) << "first difference at byte " << i << ", model reference at " << offsetAfterEnvelopes (first)
+                                         << " values " << *(const float*) ((const char*) first.getData() + (i & ~(size_t) 3))
+                                         << " vs " << *(const float*) ((const char*) second.getData() + (i & ~(size_t) 3))
+                                         << " sizes " << *(const int*) ((const char*) first.getData() + 560);
+
+    EXPECT_EQ (b->getSynth().getKeyRangeLow(), 36);
+    EXPECT_EQ (b->getSynth().getKeyRangeHigh(), 84);
+    EXPECT_EQ (b->getSynth().sourceCurves[3].load(), 1.25f);
+    EXPECT_EQ (b->getSynth().getVoiceLayer (3).pitchRatio, 3.0f);
+    EXPECT_EQ (b->getSynth().getLayerEnableMask(), 0xb);
+    EXPECT_EQ (b->getSynth().getVoiceMode(), (int) MarluneSynth::polyLegato);
+    EXPECT_TRUE (b->isReverbOff());
+    EXPECT_EQ (b->getReverbCharacter(), 4);
+    EXPECT_TRUE (b->isDelayOff());
+    EXPECT_FALSE (b->isDelayFilterLowPass());
+    EXPECT_TRUE (b->isEqOff());
+
+    // the same through the host interface
+    juce::MemoryBlock host;
+    a->getStateInformation (host);
+    auto c = makeProcessor();
+    c->setStateInformation (host.getData(), (int) host.getSize());
+    EXPECT_EQ (save (*c), host);
+}
+
+TEST_F (StateFixture, DefaultStateIsTheCompiledInOneAndLoadsCleanly)
+{
+    int size = 0;
+    const char* state = BinaryData::getNamedResource ("Init_vepatch", size);
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (size, 1113);
+
+    auto p = makeProcessor();
+    EXPECT_FALSE (p->isModelMissing());
+    EXPECT_EQ (p->getModelPath(), juce::String (MarluneAudioProcessor::defaultModelName));
+    EXPECT_EQ (p->getModelLocationType(), (int) MarluneAudioProcessor::factoryModel);
+    EXPECT_TRUE (p->isReverbOff());
+    EXPECT_TRUE (p->isDelayOff());
+    EXPECT_TRUE (p->isEqOff());
+    EXPECT_GE (p->getSynth().makeupGain.load(), 1.0f);
+
+    // re-saved, the default state keeps its size (no preset is current, so no hashes)
+    EXPECT_EQ (save (*p).getSize(), 1105u);
+}
+
+TEST_F (StateFixture, ABlockOfOnlyParametersSetsThemAndNothingElse)
+{
+    auto source = makeProcessor();
+    changeEverything (*source);
+    auto block = save (*source);
+    block.setSize (320);
+
+    auto p = makeProcessor();
+    const auto before = save (*p);
+    EXPECT_FALSE (p->loadState (block.getData(), 320, false));
+    const auto after = save (*p);
+    EXPECT_EQ (juce::MemoryBlock (after.getData(), 320), block);
+    EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (after.getData()) + 320, after.getSize() - 320),
+               juce::MemoryBlock (static_cast<const char*> (before.getData()) + 320, before.getSize() - 320));
+}
+
+TEST_F (StateFixture, HostileFieldsAreRepaired)
+{
+    auto source = makeProcessor();
+    auto block = save (*source, true);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    putFloat (block, 0, nan);      // parameter 0: default
+    putFloat (block, 4, 7.0f);     // parameter 1: clamped to 1
+    putFloat (block, 8, -1.0f);    // parameter 2: default
+    putFloat (block, 428, -1.0f);  // makeup gain below 1
+    putFloat (block, 432, std::numeric_limits<float>::infinity()); // matrix entry
+
+    const size_t model = offsetAfterEnvelopes (block);
+    const size_t layers = model + 4 + (size_t) source->getModelPath().getNumBytesAsUTF8() + 1;
+    putFloat (block, layers + 0, nan);      // layer 0 gainLeft
+    putFloat (block, layers + 4, nan);      // layer 0 gainRight
+    putFloat (block, layers + 8, nan);      // layer 0 pitch ratio
+    putFloat (block, layers + 20, 40.0f);   // layer 1 pitch ratio: clamped to 5
+    const size_t after = layers + 48;
+    putInt (block, after + 4, 500);         // ccSlotA
+    putInt (block, after + 8, -3);          // ccSlotB
+    putInt (block, after + 12, -20);        // key range low: 0
+    putInt (block, after + 16, 1000);       // key range high: 127
+    putFloat (block, after + 20, nan);      // source curve 0
+    putInt (block, after + 36, 9);          // voice mode: 2
+    putInt (block, after + 41, 17);         // reverb character outside 0..5
+
+    auto p = makeProcessor();
+    ASSERT_TRUE (p->loadState (block.getData(), (int) block.getSize(), true));
+    EXPECT_EQ (p->getParameterObject (0)->getValue(), p->getParameterObject (0)->getDefaultValue());
+    EXPECT_EQ (p->getParameterObject (1)->getValue(), 1.0f);
+    EXPECT_EQ (p->getParameterObject (2)->getValue(), p->getParameterObject (2)->getDefaultValue());
+    auto& synth = p->getSynth();
+    EXPECT_EQ (synth.makeupGain.load(), 1.0f);
+    EXPECT_EQ (synth.getModulationMatrix().get (0, 0), 0.0f);
+    EXPECT_EQ (synth.getVoiceLayer (0).gainLeft, 0.5f);
+    EXPECT_EQ (synth.getVoiceLayer (0).gainRight, 0.5f);
+    EXPECT_EQ (synth.getVoiceLayer (0).pitchRatio, 1.0f);
+    EXPECT_EQ (synth.getVoiceLayer (1).pitchRatio, 5.0f);
+    EXPECT_EQ (synth.ccSlotA.load(), 127);
+    EXPECT_EQ (synth.ccSlotB.load(), 0);
+    EXPECT_EQ (synth.getKeyRangeLow(), 0);
+    EXPECT_EQ (synth.getKeyRangeHigh(), 127);
+    EXPECT_EQ (synth.sourceCurves[0].load(), 1.0f);
+    EXPECT_EQ (synth.getVoiceMode(), 2);
+    EXPECT_EQ (p->getReverbCharacter(), 0);
+}
+
+TEST_F (StateFixture, KeyRangeNeedsMoreThanOneKeyOfSpan)
+{
+    struct Case { int low, high, expectedLow, expectedHigh; };
+    const Case cases[] = { { 36, 84, 36, 84 }, { 60, 61, 40, 74 }, { 60, 62, 60, 62 }, { 70, 50, 40, 74 } };
+    for (const auto& c : cases)
+    {
+        auto source = makeProcessor();
+        auto block = save (*source, true);
+        const size_t after = offsetAfterEnvelopes (block) + 4 + (size_t) source->getModelPath().getNumBytesAsUTF8() + 1 + 48;
+        putInt (block, after + 12, c.low);
+        putInt (block, after + 16, c.high);
+
+        auto p = makeProcessor();
+        p->getSynth().setKeyRange (40, 74);
+        p->loadState (block.getData(), (int) block.getSize(), true);
+        EXPECT_EQ (p->getSynth().getKeyRangeLow(), c.expectedLow) << c.low << ".." << c.high;
+        EXPECT_EQ (p->getSynth().getKeyRangeHigh(), c.expectedHigh) << c.low << ".." << c.high;
+    }
+}
+
+TEST_F (StateFixture, BadEnvelopeSizesAreRefusedWithoutReadingPastTheData)
+{
+    auto source = makeProcessor();
+    changeEverything (*source);
+    const auto good = save (*source, true);
+
+    for (juce::int32 badSize : { -1, -100000, 32769, 1 << 30 })
+    {
+        auto block = good;
+        putInt (block, 560, badSize);
+        auto p = makeProcessor();
+        const auto envelopeBefore = save (*p);
+        EXPECT_TRUE (p->loadState (block.getData(), (int) block.getSize(), true));
+        EXPECT_FALSE (p->isModelMissing());
+    }
+
+    // size 0: the envelope stays as it was
+    auto block = good;
+    const auto firstSize = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (good.getData()) + 560);
+    juce::MemoryBlock zeroBlob (good.getData(), 560);
+    zeroBlob.append ("\0\0\0\0", 4);
+    zeroBlob.append (static_cast<const char*> (good.getData()) + 564 + firstSize, good.getSize() - 564 - firstSize);
+    auto p = makeProcessor();
+    int before = 0, after = 0;
+    p->getSynth().getPitchEnvelope().saveToBlob (before);
+    ASSERT_TRUE (p->loadState (zeroBlob.getData(), (int) zeroBlob.getSize(), true));
+    p->getSynth().getPitchEnvelope().saveToBlob (after);
+    EXPECT_EQ (before, after);
+    EXPECT_EQ (p->getSynth().getKeyRangeLow(), 36); // the fields after it still line up
+}
+
+TEST_F (StateFixture, EveryPrefixOfAValidBlockLoadsWithoutHarm)
+{
+    auto source = makeProcessor();
+    changeEverything (*source);
+    const auto block = save (*source);
+    auto p = makeProcessor();
+    for (size_t n = 0; n <= block.getSize(); n += (n < 700 ? 1 : 7))
+    {
+        // a copy of exactly n bytes, so a read past it is caught by the sanitizers
+        juce::HeapBlock<char> prefix (n + 1);
+        std::memcpy (prefix.get(), block.getData(), n);
+        p->loadState (prefix.get(), (int) n, false);
+    }
+    EXPECT_TRUE (p->loadState (block.getData(), (int) block.getSize(), false));
+    EXPECT_EQ (save (*p), block);
+}
+
+TEST_F (StateFixture, MissingModelKeepsTheOldOneAndIsReported)
+{
+    auto source = makeProcessor();
+    juce::MemoryBlock block;
+    {
+        auto head = save (*source, true);
+        const size_t model = offsetAfterEnvelopes (head);
+        block.append (head.getData(), model);
+        const juce::int32 type = MarluneAudioProcessor::userModel;
+        block.append (&type, 4);
+        block.append ("Lost/Choir.vemodel", 19);
+        const size_t rest = model + 4 + (size_t) source->getModelPath().getNumBytesAsUTF8() + 1;
+        block.append (static_cast<const char*> (head.getData()) + rest, head.getSize() - rest);
+    }
+
+    auto p = makeProcessor();
+    const auto waves = p->getAudioModel().ownedWaves.size();
+    p->loadState (block.getData(), (int) block.getSize(), true);
+    EXPECT_TRUE (p->isModelMissing());
+    EXPECT_EQ (p->getMissingModelPath(), product().getChildFile ("User Models/Lost/Choir.vemodel").getFullPathName());
+    EXPECT_EQ (p->getAudioModel().ownedWaves.size(), waves);
+    EXPECT_EQ (p->getModelPath(), juce::String (MarluneAudioProcessor::defaultModelName));
+}
+
+TEST_F (StateFixture, ModelReferencesMayNotLeaveTheirFolders)
+{
+    auto p = makeProcessor();
+    EXPECT_EQ (p->resolveModelPath ("../../etc/passwd", MarluneAudioProcessor::userModel), juce::File());
+    EXPECT_EQ (p->resolveModelPath ("a/../../b.vemodel", MarluneAudioProcessor::userModel), juce::File());
+    EXPECT_EQ (p->resolveModelPath ("x.vemodel", MarluneAudioProcessor::factoryModel), juce::File()); // not installed
+    EXPECT_EQ (p->resolveModelPath ("Pads/x.vemodel", MarluneAudioProcessor::userModel),
+               product().getChildFile ("User Models/Pads/x.vemodel"));
+
+    // an absolute reference must be a regular .vemodel file
+    const auto notAModel = root.getChildFile ("notes.txt");
+    notAModel.replaceWithText ("hello");
+    EXPECT_FALSE (p->loadModelFile (notAModel, MarluneAudioProcessor::absoluteModel));
+    EXPECT_FALSE (p->loadModelFile (root, MarluneAudioProcessor::absoluteModel));
+    EXPECT_EQ (p->getModelPath(), juce::String (MarluneAudioProcessor::defaultModelName));
+}
+
+TEST_F (StateFixture, TrailingHashesReselectTheLibraryPreset)
+{
+    // a user preset in the library, current when the host state is saved
+    auto a = makeProcessor();
+    auto patch = save (*a, true);
+    const int user = a->getPresetLibrary().getCategories().size() - 1;
+    ASSERT_TRUE (a->getPresetLibrary().savePreset (patch, "Warm Pad", user));
+    const auto hostState = save (*a);
+    EXPECT_EQ (hostState.getSize(), save (*a, true).getSize() + 8);
+
+    auto b = makeProcessor();
+    EXPECT_FALSE (b->getPresetLibrary().getCurrentPreset().valid);
+    b->loadState (hostState.getData(), (int) hostState.getSize(), false);
+    EXPECT_TRUE (b->getPresetLibrary().getCurrentPreset().valid);
+    EXPECT_EQ (b->getPresetLibrary().getCurrentPreset().name, "Warm Pad");
+
+    // the preset deleted since: the state loads but no preset is current
+    ASSERT_TRUE (b->getPresetLibrary().deletePreset (user, 0));
+    auto c = makeProcessor();
+    ASSERT_TRUE (c->getPresetLibrary().selectPresetByName ("User Presets", "nothing") == false);
+    c->loadState (hostState.getData(), (int) hostState.getSize(), false);
+    EXPECT_FALSE (c->getPresetLibrary().getCurrentPreset().valid);
+
+    // a patch-file load ignores trailing hashes
+    auto d = makeProcessor();
+    d->loadState (hostState.getData(), (int) hostState.getSize(), true);
+    EXPECT_FALSE (d->getPresetLibrary().getCurrentPreset().valid);
+}
