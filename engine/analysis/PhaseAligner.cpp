@@ -260,6 +260,8 @@ int PhaseAligner::findRotation (const int16_t* wave, int n, const int16_t* refer
 {
     if (wave == nullptr || reference == nullptr || n < 1 || m < 1)
         return 0;
+    if (plainSearch)
+        return findRotationReference (wave, n, reference, m);
 
     prepareFloats (wave, n, reference, m);
 

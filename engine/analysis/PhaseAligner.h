@@ -37,6 +37,9 @@ public:
 
     static void rotate (int16_t* samples, int n, int amount);
 
+    /** Makes findRotation use the plain search (for measuring what the fast one saves). */
+    void setPlainSearch (bool plain) noexcept { plainSearch = plain; }
+
     /** Aligns cycles[0] to `reference` (when given; otherwise cycles[0] stays as it is), then
         every further cycle to the one before it, after that one's own rotation. Stops after any
         wave once `cancel` is set. */
@@ -60,6 +63,7 @@ private:
     std::vector<float> waveTwice;         // 2n values for the whole-step path
     std::vector<float> referenceFloats;   // m values
 
+    bool plainSearch = false;
     int numThreads = 1;
     std::vector<std::thread> workers;
     std::mutex mutex;
