@@ -1,5 +1,7 @@
 #include "engine/processor/MarluneAudioProcessor.h"
 
+#include "engine/storage/BinaryData.h"
+
 #include <cmath>
 
 using veltora::ParameterTable::Index;
@@ -19,6 +21,13 @@ MarluneAudioProcessor::MarluneAudioProcessor()
         parameters[i] = parameter.get();
         addParameter (parameter.release());
     }
+
+    // the default sound model, compiled in
+    int modelSize = 0;
+    if (const char* model = BinaryData::getNamedResource ("Init_vemodel", modelSize))
+        audioModel.readFromMemory (model, (size_t) modelSize);
+
+    previewOscillator.setModel (&audioModel);
 }
 
 MarluneAudioProcessor::~MarluneAudioProcessor() = default;
@@ -35,6 +44,13 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
 
     sampleRate = (float) std::max (44100.0, newSampleRate);
     resetEffectSmoothers();
+
+    previewOscillator.prepareForPreview (sampleRate);
+}
+
+void MarluneAudioProcessor::stopAllSound()
+{
+    previewOscillator.silencePreview();
 }
 
 void MarluneAudioProcessor::resetEffectSmoothers()
@@ -85,8 +101,10 @@ void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
     for (int i = 0; i < n; ++i)
     {
         const float gain = outputGain.getNextValue();
-        left[i] *= gain;
-        right[i] *= gain;
+        // the audition bypasses the effects but not the output gain
+        const float preview = previewOscillator.renderPreviewSample();
+        left[i] = (left[i] + preview) * gain;
+        right[i] = (right[i] + preview) * gain;
         peakL = std::max (peakL, std::abs (left[i]));
         peakR = std::max (peakR, std::abs (right[i]));
     }

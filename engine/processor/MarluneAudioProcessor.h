@@ -2,6 +2,8 @@
 
 #include "engine/dsp/LinearSmoother.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/model/AudioModel.h"
+#include "engine/oscillator/WavetableOscillator.h"
 #include "engine/params/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,6 +52,11 @@ public:
 
     veltora::RandomSource& getRandomSource() noexcept { return random; }
 
+    AudioModel& getAudioModel() noexcept { return audioModel; }
+    WavetableOscillator& getPreviewOscillator() noexcept { return previewOscillator; }
+    /** Stops every voice and the audition at once. */
+    void stopAllSound();
+
 private:
     void updateTempo();
     void resetEffectSmoothers();
@@ -61,6 +68,9 @@ private:
 
     veltora::RandomSource random;
     veltora::LinearSmoother outputGain;
+
+    AudioModel audioModel;
+    WavetableOscillator previewOscillator;
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
 
