@@ -88,3 +88,45 @@ static void analysisStageTimes (benchmark::State& state)
     }
 }
 BENCHMARK (analysisStageTimes)->Unit (benchmark::kSecond)->Iterations (1);
+
+// the phase alignment alone, on the cycles of the 60 s recording (CPU seconds of one thread)
+namespace
+{
+    const std::vector<WaveAnalyzer::Cycle>& recordingCycles()
+    {
+        static const auto cycles = [] {
+            WaveAnalyzer analyzer;
+            PhaseAligner aligner (1);
+            // aligned once already; aligning again costs the same
+            auto outcome = RecordingAnalysis::analyseFile (analysisRecording(), analyzer, aligner, nullptr);
+            return outcome.cycles;
+        }();
+        return cycles;
+    }
+
+    void alignOnly (benchmark::State& state, bool plain, bool baseline)
+    {
+        const auto& source = recordingCycles();
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            auto cycles = source;
+            std::vector<PhaseAligner::Cycle> views;
+            for (auto& c : cycles)
+                views.push_back ({ c.samples.data(), (int) c.samples.size() });
+            PhaseAligner aligner (1);
+            aligner.setPlainSearch (plain);
+            aligner.setBaselineInstructionsOnly (baseline);
+            state.ResumeTiming();
+            aligner.alignSequence (views, nullptr, nullptr);
+            benchmark::DoNotOptimize (cycles.data());
+        }
+    }
+}
+
+static void alignmentPlain (benchmark::State& s) { alignOnly (s, true, false); }
+static void alignmentFastSse2 (benchmark::State& s) { alignOnly (s, false, true); }
+static void alignmentFastAvx2 (benchmark::State& s) { alignOnly (s, false, false); }
+BENCHMARK (alignmentPlain)->Unit (benchmark::kSecond)->Iterations (1);
+BENCHMARK (alignmentFastSse2)->Unit (benchmark::kSecond)->Iterations (3);
+BENCHMARK (alignmentFastAvx2)->Unit (benchmark::kSecond)->Iterations (3);

@@ -10,6 +10,14 @@
  #define VELTORA_ALIGN_SSE2 0
 #endif
 
+// a second build of the interpolating search for processors with AVX2 (chosen at run time)
+#if VELTORA_ALIGN_SSE2 && (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+ #include <immintrin.h>
+ #define VELTORA_ALIGN_AVX2 1
+#else
+ #define VELTORA_ALIGN_AVX2 0
+#endif
+
 /*  How the search stays exact while being fast.
 
     The cost of offset j is sum over k of |W(x_k) - R[k]| / m, every term in single precision and
@@ -52,6 +60,61 @@ namespace
         }
         return sum;
     }
+
+#if VELTORA_ALIGN_AVX2
+    bool hasAvx2() noexcept
+    {
+        static const bool available = __builtin_cpu_supports ("avx2");
+        return available;
+    }
+
+    // sums of eight offsets j .. j + 7 on the interpolating path; per lane the very operations of
+    // costOf (double positions, truncation, float terms, double sums), without fused multiplies
+    __attribute__ ((target ("avx2")))
+    void interpolatedSums8 (const float* w, int n, const float* r, int m, double step, int j, double* sums) noexcept
+    {
+        auto start = [n] (int o) { return (double) n * ((double) o / (double) n); };
+        __m256d xa = _mm256_setr_pd (start (j), start (j + 1), start (j + 2), start (j + 3));
+        __m256d xb = _mm256_setr_pd (start (j + 4), start (j + 5), start (j + 6), start (j + 7));
+        __m256d sa = _mm256_setzero_pd(), sb = _mm256_setzero_pd();
+        const __m256d size = _mm256_set1_pd ((double) n);
+        const __m256d stepV = _mm256_set1_pd (step);
+        const __m128 one = _mm_set1_ps (1.0f);
+        const __m128 signMask = _mm_set1_ps (-0.0f);
+
+        for (int k = 0; k < m; ++k)
+        {
+            const __m128 ref = _mm_set1_ps (r[k]);
+
+            const __m128i ia = _mm256_cvttpd_epi32 (xa);
+            const __m128 fa = _mm256_cvtpd_ps (_mm256_sub_pd (xa, _mm256_cvtepi32_pd (ia)));
+            alignas (16) int qa[4];
+            _mm_store_si128 ((__m128i*) qa, ia);
+            const __m128 a0 = _mm_setr_ps (w[qa[0]], w[qa[1]], w[qa[2]], w[qa[3]]);
+            const __m128 a1 = _mm_setr_ps (w[qa[0] + 1], w[qa[1] + 1], w[qa[2] + 1], w[qa[3] + 1]);
+            __m128 ta = _mm_add_ps (_mm_mul_ps (a0, _mm_sub_ps (one, fa)), _mm_mul_ps (a1, fa));
+            ta = _mm_andnot_ps (signMask, _mm_sub_ps (ta, ref));
+            sa = _mm256_add_pd (sa, _mm256_cvtps_pd (ta));
+
+            const __m128i ib = _mm256_cvttpd_epi32 (xb);
+            const __m128 fb = _mm256_cvtpd_ps (_mm256_sub_pd (xb, _mm256_cvtepi32_pd (ib)));
+            alignas (16) int qb[4];
+            _mm_store_si128 ((__m128i*) qb, ib);
+            const __m128 b0 = _mm_setr_ps (w[qb[0]], w[qb[1]], w[qb[2]], w[qb[3]]);
+            const __m128 b1 = _mm_setr_ps (w[qb[0] + 1], w[qb[1] + 1], w[qb[2] + 1], w[qb[3] + 1]);
+            __m128 tb = _mm_add_ps (_mm_mul_ps (b0, _mm_sub_ps (one, fb)), _mm_mul_ps (b1, fb));
+            tb = _mm_andnot_ps (signMask, _mm_sub_ps (tb, ref));
+            sb = _mm256_add_pd (sb, _mm256_cvtps_pd (tb));
+
+            xa = _mm256_add_pd (xa, stepV);
+            xb = _mm256_add_pd (xb, stepV);
+            xa = _mm256_sub_pd (xa, _mm256_and_pd (_mm256_cmp_pd (xa, size, _CMP_GE_OQ), size));
+            xb = _mm256_sub_pd (xb, _mm256_and_pd (_mm256_cmp_pd (xb, size, _CMP_GE_OQ), size));
+        }
+        _mm256_storeu_pd (sums, sa);
+        _mm256_storeu_pd (sums + 4, sb);
+    }
+#endif
 }
 
 PhaseAligner::PhaseAligner (int maxThreads)
@@ -206,6 +269,19 @@ PhaseAligner::Best PhaseAligner::searchRange (int n, int m, int firstOffset, int
         const __m128d size = _mm_set1_pd ((double) n);
         const __m128d stepV = _mm_set1_pd (step);
         const __m128 one = _mm_set1_ps (1.0f);
+
+       #if VELTORA_ALIGN_AVX2
+        if (hasAvx2() && ! forceBaseline)
+        {
+            double sums[8];
+            for (; j + 8 <= endOffset; j += 8)
+            {
+                interpolatedSums8 (w, n, r, m, step, j, sums);
+                for (int d = 0; d < 8; ++d)
+                    consider (sums[d], j + d);
+            }
+        }
+       #endif
 
         for (; j + 4 <= endOffset; j += 4)
         {

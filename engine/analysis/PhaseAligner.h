@@ -39,6 +39,8 @@ public:
 
     /** Makes findRotation use the plain search (for measuring what the fast one saves). */
     void setPlainSearch (bool plain) noexcept { plainSearch = plain; }
+    /** Keeps the fast search to the instructions every x86-64 processor has. */
+    void setBaselineInstructionsOnly (bool baseline) noexcept { forceBaseline = baseline; }
 
     /** Aligns cycles[0] to `reference` (when given; otherwise cycles[0] stays as it is), then
         every further cycle to the one before it, after that one's own rotation. Stops after any
@@ -64,6 +66,7 @@ private:
     std::vector<float> referenceFloats;   // m values
 
     bool plainSearch = false;
+    bool forceBaseline = false;
     int numThreads = 1;
     std::vector<std::thread> workers;
     std::mutex mutex;

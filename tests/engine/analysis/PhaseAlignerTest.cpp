@@ -30,7 +30,8 @@ TEST (PhaseAligner, FastSearchMatchesThePlainSearch)
                                           { 101, 102 }, { 102, 101 }, { 100, 37 }, { 37, 100 },
                                           { 401, 401 }, { 401, 402 }, { 1000, 999 }, { 9000, 9000 } };
     std::mt19937 rng (1234);
-    PhaseAligner single (1), threaded (4);
+    PhaseAligner single (1), threaded (4), baseline (1);
+    baseline.setBaselineInstructionsOnly (true);
 
     for (auto [n, m] : sizes)
         for (double noise : { 0.0, 0.02 })
@@ -41,7 +42,27 @@ TEST (PhaseAligner, FastSearchMatchesThePlainSearch)
             const int expected = PhaseAligner::findRotationReference (w.data(), n, r.data(), m);
             EXPECT_EQ (single.findRotation (w.data(), n, r.data(), m), expected);
             EXPECT_EQ (threaded.findRotation (w.data(), n, r.data(), m), expected);
+            EXPECT_EQ (baseline.findRotation (w.data(), n, r.data(), m), expected);
         }
+}
+
+TEST (PhaseAligner, FastSearchMatchesThePlainSearchOnRandomPairs)
+{
+    std::mt19937 rng (42);
+    std::uniform_int_distribution<int> length (1, 128);
+    std::uniform_int_distribution<int> sample (-32768, 32767);
+    PhaseAligner fast (3), baseline (1);
+    baseline.setBaselineInstructionsOnly (true);
+    for (int trial = 0; trial < 150; ++trial)
+    {
+        const int n = length (rng), m = trial % 3 == 0 ? n : length (rng);
+        std::vector<int16_t> w ((size_t) n), r ((size_t) m);
+        for (auto& v : w) v = (int16_t) sample (rng);
+        for (auto& v : r) v = (int16_t) sample (rng);
+        const int expected = PhaseAligner::findRotationReference (w.data(), n, r.data(), m);
+        ASSERT_EQ (fast.findRotation (w.data(), n, r.data(), m), expected) << n << " " << m;
+        ASSERT_EQ (baseline.findRotation (w.data(), n, r.data(), m), expected) << n << " " << m;
+    }
 }
 
 TEST (PhaseAligner, TiesKeepTheEarliestOffset)
