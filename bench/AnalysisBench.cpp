@@ -47,6 +47,7 @@ namespace
         for (auto _ : state)
         {
             WaveAnalyzer analyzer;
+            analyzer.setTrackingThreads (threads);
             PhaseAligner aligner (threads);
             aligner.setPlainSearch (plain);
             auto outcome = RecordingAnalysis::analyseFile (file, analyzer, aligner, nullptr);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 bool WaveAnalyzer::shouldStop() noexcept
 {
@@ -88,60 +89,103 @@ std::vector<float> WaveAnalyzer::trackPitch (const std::vector<float>& gated, fl
                                              float minHz, float maxHz)
 {
     enterStage ("track");
-    std::vector<float> track;
     const int64_t n = (int64_t) gated.size();
     const float binWidth = sampleRate / (float) frameLength;
     const int64_t hopSamples = std::max<int64_t> (1, (int64_t) (hop * (float) frameLength));
     const int highestBin = (int) (maxHz / binWidth);
     constexpr int half = frameLength / 2;
 
-    juce::dsp::FFT fft (frameOrder);
-    std::vector<float> work ((size_t) (2 * frameLength));
-
+    // one frame at 0 and one for every further start below n - frameLength
+    std::vector<int64_t> starts;
     int64_t start = 0;
     do
     {
-        // a signal shorter than a frame is padded with silence
-        std::fill (work.begin(), work.end(), 0.0f);
-        const int64_t available = std::max<int64_t> (0, std::min<int64_t> (frameLength, n - start));
-        std::copy (gated.begin() + start, gated.begin() + start + available, work.begin());
-        fft.performFrequencyOnlyForwardTransform (work.data());
-
-        for (int j = 1; j < half; ++j)
-        {
-            const float tilt = 1.0f - (float) j / (float) half;
-            work[(size_t) j] = j > highestBin ? 0.0f : work[(size_t) j] * tilt * tilt;
-        }
-
-        int peakBin = 0;
-        float peak = work[0];
-        for (int j = 1; j < half; ++j)
-            if (work[(size_t) j] > peak)
-            {
-                peak = work[(size_t) j];
-                peakBin = j;
-            }
-
-        const float f0 = (float) peakBin * binWidth;
-        float f = f0;
-        for (int j = 2; j <= 5; ++j)
-        {
-            const float u = f0 / (float) j;
-            if (u < minHz)
-                break;
-            const int bin = std::min (half - 1, (int) (u / binWidth));
-            if (peak > 0.0f && work[(size_t) bin] / peak > 0.05f)
-                f = u;
-        }
-
-        track.push_back (juce::jlimit (minHz, maxHz, f));
-
+        starts.push_back (start);
         start += hopSamples;
-        if (shouldStop())
-            return track;
     }
     while (start < n - frameLength);
 
+    const int frames = (int) starts.size();
+    std::vector<float> track ((size_t) frames, 0.0f);
+    std::vector<uint8_t> done ((size_t) frames, 0);
+    std::atomic<bool> stopSeen { false };
+
+    // frames are independent, so contiguous ranges of them run on several threads
+    auto trackFrames = [&] (int first, int end) {
+        juce::dsp::FFT fft (frameOrder);
+        std::vector<float> work ((size_t) (2 * frameLength));
+        for (int f = first; f < end && ! stopSeen.load (std::memory_order_relaxed); ++f)
+        {
+            const int64_t s = starts[(size_t) f];
+            // a signal shorter than a frame is padded with silence
+            std::fill (work.begin(), work.end(), 0.0f);
+            const int64_t available = std::max<int64_t> (0, std::min<int64_t> (frameLength, n - s));
+            std::copy (gated.begin() + s, gated.begin() + s + available, work.begin());
+            fft.performFrequencyOnlyForwardTransform (work.data());
+
+            for (int j = 1; j < half; ++j)
+            {
+                const float tilt = 1.0f - (float) j / (float) half;
+                work[(size_t) j] = j > highestBin ? 0.0f : work[(size_t) j] * tilt * tilt;
+            }
+
+            int peakBin = 0;
+            float peak = work[0];
+            for (int j = 1; j < half; ++j)
+                if (work[(size_t) j] > peak)
+                {
+                    peak = work[(size_t) j];
+                    peakBin = j;
+                }
+
+            const float f0 = (float) peakBin * binWidth;
+            float pitch = f0;
+            for (int j = 2; j <= 5; ++j)
+            {
+                const float u = f0 / (float) j;
+                if (u < minHz)
+                    break;
+                const int bin = std::min (half - 1, (int) (u / binWidth));
+                if (peak > 0.0f && work[(size_t) bin] / peak > 0.05f)
+                    pitch = u;
+            }
+
+            track[(size_t) f] = juce::jlimit (minHz, maxHz, pitch);
+            done[(size_t) f] = 1;
+
+            if (stopRequested.load (std::memory_order_relaxed)
+                || (cancelFlag != nullptr && cancelFlag->load (std::memory_order_relaxed)))
+                stopSeen.store (true);
+        }
+    };
+
+    const int hardware = (int) std::max (1u, std::thread::hardware_concurrency());
+    const int threads = std::max (1, std::min ({ trackingThreads > 0 ? trackingThreads : std::min (hardware, 8),
+                                                 frames / 32, 64 }));
+    if (threads <= 1)
+    {
+        trackFrames (0, frames);
+    }
+    else
+    {
+        std::vector<std::thread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back (trackFrames, (int) ((int64_t) frames * t / threads),
+                                  (int) ((int64_t) frames * (t + 1) / threads));
+        trackFrames (0, frames / threads);
+        for (auto& w : workers)
+            w.join();
+    }
+
+    if (stopSeen.load())
+    {
+        // the track so far: the frames done without a gap from the start
+        stopRequested.store (false);
+        size_t prefix = 0;
+        while (prefix < done.size() && done[prefix] != 0)
+            ++prefix;
+        track.resize (prefix);
+    }
     return track;
 }
 

@@ -34,6 +34,9 @@ public:
 
     std::atomic<bool> stopRequested { false };
 
+    /** How many threads share the pitch tracking's frames; 0 picks from the machine's cores. */
+    void setTrackingThreads (int threads) noexcept { trackingThreads = threads; }
+
     /** Lets the stages also stop on the owner's cancel flag (which they never clear). */
     void setCancelFlag (const std::atomic<bool>* flag) noexcept { cancelFlag = flag; }
 
@@ -59,4 +62,5 @@ private:
     void enterStage (const char* name) { if (onStage) onStage (name); }
 
     const std::atomic<bool>* cancelFlag = nullptr;
+    int trackingThreads = 0;
 };

@@ -145,3 +145,24 @@ TEST (WaveAnalyzer, EveryStageStopsOnRequest)
         EXPECT_FALSE (analyzer.stopRequested.load());
     }
 }
+
+TEST (WaveAnalyzer, TrackingOnSeveralThreadsGivesTheSameTrack)
+{
+    // a glide from 100 to 900 Hz, so that every frame differs
+    const double rate = 44100.0;
+    std::vector<float> glide ((size_t) (rate * 4.0));
+    double phase = 0.0;
+    for (size_t i = 0; i < glide.size(); ++i)
+    {
+        phase += (100.0 + 800.0 * (double) i / (double) glide.size()) / rate;
+        glide[i] = (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * phase));
+    }
+
+    WaveAnalyzer one, many;
+    one.setTrackingThreads (1);
+    many.setTrackingThreads (5);
+    const auto a = one.trackPitch (glide, (float) rate, 0.125f, 60.0f, 1200.0f);
+    const auto b = many.trackPitch (glide, (float) rate, 0.125f, 60.0f, 1200.0f);
+    EXPECT_EQ (a.size(), (glide.size() - 8192 + 1023) / 1024);
+    EXPECT_EQ (a, b);
+}
