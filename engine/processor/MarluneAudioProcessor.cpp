@@ -1,5 +1,7 @@
 #include "engine/processor/MarluneAudioProcessor.h"
 
+#include "engine/analysis/AsyncAnalyzer.h"
+
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/storage/BinaryData.h"
 #include "engine/storage/PlatformDataRoot.h"
@@ -96,7 +98,13 @@ void MarluneAudioProcessor::loadReverbCharacter (const void* data, int size) noe
     reverb.setCharacter (veltora::ReverbCharacter::fromBytes (data, size));
 }
 
-MarluneAudioProcessor::~MarluneAudioProcessor() = default;
+MarluneAudioProcessor::~MarluneAudioProcessor()
+{
+    // a running analysis is cancelled and ended before anything it uses goes away
+    endAnalysis();
+    freePendingImport();
+    freeAnalysedBucket();
+}
 
 bool MarluneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -128,6 +136,94 @@ void MarluneAudioProcessor::stopAllSound()
     previewOscillator.silencePreview();
 }
 
+//==================================================================================================
+void MarluneAudioProcessor::endAnalysis()
+{
+    if (analyzer != nullptr)
+    {
+        analyzer->cancel();
+        analyzer->waitForThreadToExit (-1);
+        analyzer.reset();
+    }
+}
+
+void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::function<void (Marlune::Bucket*)> onDone)
+{
+    stopAllSound();
+    endAnalysis();
+
+    // the completion carries its result and run number; a result for a processor or a run that is
+    // gone is freed with the call
+    const uint32_t generation = ++analysisGeneration;
+    juce::WeakReference<MarluneAudioProcessor> self (this);
+    auto post = messagePoster ? messagePoster
+                              : [] (std::function<void()> f) { juce::MessageManager::callAsync (std::move (f)); };
+
+    auto complete = [self, generation, post, onDone] (bool ok, AsyncAnalyzer::Result result) {
+        auto carried = std::make_shared<AsyncAnalyzer::Result> (std::move (result));
+        post ([self, generation, ok, carried, onDone] {
+            if (auto* p = self.get())
+                p->finishAnalysis (generation, ok, carried->release(), onDone);
+        });
+    };
+
+    analyzer = std::make_unique<AsyncAnalyzer> (path, &audioModel, this, std::move (complete));
+    if (onAnalyzerCreated)
+        onAnalyzerCreated (*analyzer);
+    analyzer->startThread();
+}
+
+void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
+                                            const std::function<void (Marlune::Bucket*)>& onDone)
+{
+    AsyncAnalyzer::Result owned (result);
+    if (generation != analysisGeneration)
+        return;   // a run that was replaced
+
+    freeAnalysedBucket();   // an earlier result nobody took
+    analysedBucket = ok ? owned.release() : nullptr;
+
+    if (analyzer != nullptr)
+        analyzer->waitForThreadToExit (50);
+
+    if (getActiveEditor() != nullptr && onDone)
+        onDone (analysedBucket);
+}
+
+void MarluneAudioProcessor::cancelAudioAnalysis()
+{
+    if (analyzer != nullptr)
+        analyzer->cancel();
+}
+
+bool MarluneAudioProcessor::isAnalysing() const
+{
+    return analyzer != nullptr && analyzer->isThreadRunning();
+}
+
+Marlune::Bucket* MarluneAudioProcessor::takeAnalysedBucket() noexcept
+{
+    auto* b = analysedBucket;
+    analysedBucket = nullptr;
+    return b;
+}
+
+void MarluneAudioProcessor::freeAnalysedBucket()
+{
+    if (analysedBucket != pendingImport)
+        BucketOperations::deleteWithWaves (analysedBucket);
+    analysedBucket = nullptr;
+}
+
+void MarluneAudioProcessor::freePendingImport()
+{
+    if (pendingImport == analysedBucket)
+        analysedBucket = nullptr;
+    BucketOperations::deleteWithWaves (pendingImport);
+    pendingImport = nullptr;
+}
+
+//==================================================================================================
 void MarluneAudioProcessor::resetEffectSmoothers()
 {
     outputGain.reset (2.0f * getNormalised (Index::outputGain));

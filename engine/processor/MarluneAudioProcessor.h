@@ -11,6 +11,7 @@
 #include "engine/params/ParameterTable.h"
 #include "engine/presets/PresetLibrary.h"
 #include "engine/processor/StateFileDialogs.h"
+#include "engine/processor/ProcessingSuspender.h"
 #include "engine/synth/MarluneSynth.h"
 #include "engine/synth/SynthHost.h"
 
@@ -19,6 +20,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+
+class AsyncAnalyzer;
 
 /** The plug-in's audio processor: owns every part of the instrument and runs the block chain. */
 class MarluneAudioProcessor : public juce::AudioProcessor,
@@ -90,6 +93,39 @@ public:
     /** Stops every voice and the audition at once. */
     void stopAllSound();
 
+    //==============================================================================================
+    // Audio import and model changes (message thread unless said otherwise)
+
+    /** Stops all sound and analyses the file on a new "Analyzer" thread, replacing (cancelling and
+        waiting for) a running one. The result arrives on the message thread in `analysedBucket`;
+        onDone gets it (none after a failure or cancel) when an editor is open. */
+    void analyseAudioFile (const juce::String& path, std::function<void (Marlune::Bucket*)> onDone);
+    /** Cancels the running analysis, if any; its completion then reports failure. */
+    void cancelAudioAnalysis();
+    bool isAnalysing() const;
+    /** The last completed analysis, still owned by the processor (none after a failure). */
+    Marlune::Bucket* getAnalysedBucket() const noexcept { return analysedBucket; }
+    /** Hands the last result over: the caller owns it from now on (free it with
+        BucketOperations::deleteWithWaves). */
+    Marlune::Bucket* takeAnalysedBucket() noexcept;
+    /** Frees the waves waiting in manual import. */
+    void freePendingImport();
+
+    /** Counted suspension of audio processing around model changes (any thread). */
+    ProcessingSuspender& getProcessingSuspender() noexcept { return suspender; }
+    /** Bumped whenever the whole model is replaced (model, state or patch load); undo histories
+        follow it and drop commands that belong to an older model. */
+    uint32_t getModelGeneration() const noexcept { return modelGeneration.load(); }
+    void noteModelReplaced() noexcept { modelGeneration.fetch_add (1); }
+
+    /** Where completions are posted; the message manager's asynchronous call unless a test
+        replaces it (tests cannot run the dispatch loop). */
+    void setMessagePoster (std::function<void (std::function<void()>)> poster) { messagePoster = std::move (poster); }
+    /** Called with each new analyser before its thread starts (a seam for tests). */
+    std::function<void (AsyncAnalyzer&)> onAnalyzerCreated;
+
+    /** Analysed waves waiting in manual import; owned here, freed by freePendingImport. */
+    Marlune::Bucket* pendingImport = nullptr;
     // ---- stereo delay ----
     bool isDelayOff() const noexcept { return delayOff.load(); }
     /** Switching off clears the lines (on the audio thread, at its next block). */
@@ -211,5 +247,18 @@ private:
     /** Set by a state load: the audio thread snaps the effect smoothers at its next block. */
     std::atomic<bool> smootherResetPending { false };
 
+    void finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
+                         const std::function<void (Marlune::Bucket*)>& onDone);
+    void freeAnalysedBucket();
+    void endAnalysis();
+
+    ProcessingSuspender suspender { *this };
+    std::unique_ptr<AsyncAnalyzer> analyzer;
+    Marlune::Bucket* analysedBucket = nullptr;
+    uint32_t analysisGeneration = 0;
+    std::atomic<uint32_t> modelGeneration { 0 };
+    std::function<void (std::function<void()>)> messagePoster;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MarluneAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneAudioProcessor)
 };

@@ -201,9 +201,9 @@ void MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
             int modelSize = 0;
             if (const char* model = BinaryData::getNamedResource ("Init_vemodel", modelSize))
             {
-                suspendProcessing (true);
+                const ProcessingSuspender::Scope suspended (&suspender);
                 audioModel.readFromMemory (model, (size_t) modelSize);
-                suspendProcessing (false);
+                noteModelReplaced();
             }
             modelLocationType = factoryModel;
             modelPath = path;
@@ -353,9 +353,10 @@ bool MarluneAudioProcessor::readModelInto (const juce::File& file)
         return false;
 
     stopAllSound();
-    suspendProcessing (true);
+    const ProcessingSuspender::Scope suspended (&suspender);
     const bool ok = audioModel.readFromStream (in);
-    suspendProcessing (false);
+    if (ok)
+        noteModelReplaced();
     return ok;
 }
 

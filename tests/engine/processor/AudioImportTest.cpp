@@ -1,0 +1,181 @@
+#include "engine/analysis/AsyncAnalyzer.h"
+#include "engine/processor/MarluneAudioProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+namespace
+{
+    // a 440 Hz tone written once for all tests of this file
+    juce::File toneFile()
+    {
+        static juce::File file = [] {
+            auto f = juce::File::createTempFile ("veltora_import_tone.wav");
+            const double rate = 44100.0;
+            const int n = (int) (rate * 2.0);
+            juce::AudioBuffer<float> buffer (1, n);
+            for (int i = 0; i < n; ++i)
+                buffer.setSample (0, i, (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * i / rate)));
+            juce::WavAudioFormat wav;
+            std::unique_ptr<juce::AudioFormatWriter> writer (
+                wav.createWriterFor (new juce::FileOutputStream (f), rate, 1, 16, {}, 0));
+            writer->writeFromAudioSampleBuffer (buffer, 0, n);
+            return f;
+        }();
+        return file;
+    }
+
+    // holds the posted completions; the test runs them as the message loop would
+    struct PostedCalls
+    {
+        void install (MarluneAudioProcessor& p)
+        {
+            p.setMessagePoster ([this] (std::function<void()> f) {
+                std::lock_guard<std::mutex> lock (mutex);
+                calls.push_back (std::move (f));
+            });
+        }
+        int runAll()
+        {
+            std::deque<std::function<void()>> now;
+            {
+                std::lock_guard<std::mutex> lock (mutex);
+                now.swap (calls);
+            }
+            for (auto& f : now)
+                f();
+            return (int) now.size();
+        }
+        std::mutex mutex;
+        std::deque<std::function<void()>> calls;
+    };
+
+    bool waitUntilIdle (MarluneAudioProcessor& p)
+    {
+        for (int i = 0; i < 2000 && p.isAnalysing(); ++i)
+            juce::Thread::sleep (10);
+        return ! p.isAnalysing();
+    }
+
+    // blocks the analysis at a stage until it is cancelled (or 20 s pass)
+    void holdUntilCancelled (AsyncAnalyzer& a, const char* stage, std::atomic<bool>& held)
+    {
+        a.getWaveAnalyzer().onStage = [&a, stage, &held] (const char* s) {
+            if (juce::String (s) != stage)
+                return;
+            held = true;
+            for (int i = 0; i < 2000 && ! a.isCancelled(); ++i)
+                juce::Thread::sleep (10);
+        };
+    }
+}
+
+TEST (AudioImport, AnalysisResultArrivesOnTheMessageThread)
+{
+    PostedCalls posted;
+    MarluneAudioProcessor processor;
+    posted.install (processor);
+
+    processor.analyseAudioFile (toneFile().getFullPathName(), [] (Marlune::Bucket*) {});
+    ASSERT_TRUE (waitUntilIdle (processor));
+    EXPECT_EQ (processor.getAnalysedBucket(), nullptr);   // nothing before the posted call runs
+    EXPECT_EQ (posted.runAll(), 1);
+
+    auto* bucket = processor.getAnalysedBucket();
+    ASSERT_NE (bucket, nullptr);
+    EXPECT_GT (bucket->numWaves, 100);
+    for (int k = 0; k < bucket->numWaves; ++k)
+        EXPECT_EQ (bucket->waves[k]->cycleLength, 101.0f);
+    EXPECT_FALSE (processor.isSuspended());
+    EXPECT_EQ (processor.getProcessingSuspender().getDepth(), 0);
+
+    // the caller may take the result over
+    AsyncAnalyzer::Result taken (processor.takeAnalysedBucket());
+    EXPECT_EQ (processor.getAnalysedBucket(), nullptr);
+}
+
+TEST (AudioImport, CancelAtEveryStageFailsCleanlyAndResumesProcessing)
+{
+    for (const char* stage : { "read", "prepare", "track", "peaks", "crossings", "resample", "resampling", "align" })
+    {
+        SCOPED_TRACE (stage);
+        PostedCalls posted;
+        MarluneAudioProcessor processor;
+        posted.install (processor);
+        bool suspendedDuringRun = false;
+        processor.onAnalyzerCreated = [&] (AsyncAnalyzer& a) {
+            a.getWaveAnalyzer().onStage = [&, stage] (const char* s) {
+                if (juce::String (s) == stage)
+                {
+                    suspendedDuringRun = processor.isSuspended();
+                    a.cancel();
+                }
+            };
+        };
+
+        processor.analyseAudioFile (toneFile().getFullPathName(), nullptr);
+        ASSERT_TRUE (waitUntilIdle (processor));
+        posted.runAll();
+        EXPECT_TRUE (suspendedDuringRun);
+        EXPECT_EQ (processor.getAnalysedBucket(), nullptr);
+        EXPECT_FALSE (processor.isSuspended());
+    }
+}
+
+TEST (AudioImport, UnreadableFileReportsFailure)
+{
+    PostedCalls posted;
+    MarluneAudioProcessor processor;
+    posted.install (processor);
+    processor.analyseAudioFile ("/nonexistent/folder/voice.wav", nullptr);
+    ASSERT_TRUE (waitUntilIdle (processor));
+    EXPECT_EQ (posted.runAll(), 1);
+    EXPECT_EQ (processor.getAnalysedBucket(), nullptr);
+    EXPECT_FALSE (processor.isSuspended());
+}
+
+TEST (AudioImport, DeletingTheProcessorDuringAnAnalysisCancelsAndWaits)
+{
+    PostedCalls posted;
+    std::atomic<bool> held { false };
+    {
+        auto processor = std::make_unique<MarluneAudioProcessor>();
+        posted.install (*processor);
+        processor->onAnalyzerCreated = [&] (AsyncAnalyzer& a) { holdUntilCancelled (a, "track", held); };
+        processor->analyseAudioFile (toneFile().getFullPathName(), nullptr);
+        for (int i = 0; i < 2000 && ! held; ++i)
+            juce::Thread::sleep (5);
+        ASSERT_TRUE (held.load());
+        processor.reset();   // cancels, waits for the thread, then frees
+    }
+    // the completion posted by the cancelled run finds no processor: it only frees what it carries
+    EXPECT_EQ (posted.runAll(), 1);
+}
+
+TEST (AudioImport, ASecondImportReplacesARunningOne)
+{
+    PostedCalls posted;
+    MarluneAudioProcessor processor;
+    posted.install (processor);
+    std::atomic<bool> held { false };
+    int created = 0;
+    processor.onAnalyzerCreated = [&] (AsyncAnalyzer& a) {
+        if (created++ == 0)
+            holdUntilCancelled (a, "prepare", held);
+    };
+
+    processor.analyseAudioFile (toneFile().getFullPathName(), nullptr);
+    for (int i = 0; i < 2000 && ! held; ++i)
+        juce::Thread::sleep (5);
+    ASSERT_TRUE (held.load());
+
+    processor.analyseAudioFile (toneFile().getFullPathName(), nullptr);   // cancels and waits for the first
+    ASSERT_TRUE (waitUntilIdle (processor));
+    EXPECT_EQ (posted.runAll(), 2);   // the first run's completion is dropped, the second's stored
+    ASSERT_NE (processor.getAnalysedBucket(), nullptr);
+    EXPECT_GT (processor.getAnalysedBucket()->numWaves, 100);
+    EXPECT_FALSE (processor.isSuspended());
+}
