@@ -174,12 +174,14 @@ namespace float4detail
     inline __m128 bits (int x) noexcept { return _mm_castsi128_ps (_mm_set1_epi32 (x)); }
 }
 
-/** e^x; the argument is clamped to ±88.37626 so the result never overflows. */
+/** e^x; the argument is clamped to ±88.37626 so the result never overflows. NaN stays NaN. */
 inline Float4 exp (Float4 input) noexcept
 {
     using namespace float4detail;
-    __m128 x = _mm_min_ps (input.v, constant (88.3762626647949f));
-    x = _mm_max_ps (x, constant (-88.3762626647949f));
+    // constant first: min/max return their second operand for NaN, so a NaN lane (pow of a
+    // non-positive base) is carried through instead of being clamped to a huge finite value
+    __m128 x = _mm_min_ps (constant (88.3762626647949f), input.v);
+    x = _mm_max_ps (constant (-88.3762626647949f), x);
 
     // x = k·ln2 + r, k = floor (x·log2(e) + 0.5)
     __m128 fx = _mm_add_ps (_mm_mul_ps (x, constant (1.44269504088896341f)), constant (0.5f));
@@ -245,6 +247,15 @@ inline Float4 log (Float4 input) noexcept
 
 namespace float4detail
 {
+    // Beyond 2^24 neighbouring floats lie more than a radian apart, so an argument carries no phase
+    // any more, and from about 1.7e9 the octant index overflows 32 bits and the polynomials run off
+    // to infinity. Such lanes are read as 0 (as Cephes' own sinf does), which keeps every finite
+    // argument's result within [-1, 1]; NaN stays NaN.
+    inline __m128 dropPhaselessArguments (__m128 absX) noexcept
+    {
+        return _mm_andnot_ps (_mm_cmpgt_ps (absX, constant (16777216.0f)), absX);
+    }
+
     // Shared body of sin and cos: reduction by 4/π with π/4 in three parts, then the polynomial
     // that suits the octant, then the sign.
     inline __m128 sinCosPoly (__m128 x, __m128 y, __m128 polyMask, __m128 signBit) noexcept
@@ -276,7 +287,7 @@ inline Float4 sin (Float4 input) noexcept
 {
     using namespace float4detail;
     __m128 signBit = _mm_and_ps (input.v, bits ((int) 0x80000000));
-    const __m128 x = _mm_and_ps (input.v, bits (0x7fffffff));
+    const __m128 x = dropPhaselessArguments (_mm_and_ps (input.v, bits (0x7fffffff)));
     __m128 y = _mm_mul_ps (x, constant (1.27323954473516f));
 
     __m128i j = _mm_cvttps_epi32 (y);
@@ -293,7 +304,7 @@ inline Float4 sin (Float4 input) noexcept
 inline Float4 cos (Float4 input) noexcept
 {
     using namespace float4detail;
-    const __m128 x = _mm_and_ps (input.v, bits (0x7fffffff));
+    const __m128 x = dropPhaselessArguments (_mm_and_ps (input.v, bits (0x7fffffff)));
     __m128 y = _mm_mul_ps (x, constant (1.27323954473516f));
 
     __m128i j = _mm_cvttps_epi32 (y);

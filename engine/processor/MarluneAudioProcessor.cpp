@@ -1,5 +1,7 @@
 #include "engine/processor/MarluneAudioProcessor.h"
 
+#include "engine/dsp/BiquadDesigns.h"
+
 #include <cmath>
 
 using veltora::ParameterTable::Index;
@@ -35,11 +37,53 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
 
     sampleRate = (float) std::max (44100.0, newSampleRate);
     resetEffectSmoothers();
+
+    highPass.setCoefficients (veltora::makeButterworthHighPass (veltora::Float4 (sampleRate), veltora::Float4 (20.0f)));
+    highPass.reset();
 }
 
 void MarluneAudioProcessor::resetEffectSmoothers()
 {
     outputGain.reset (2.0f * getNormalised (Index::outputGain));
+    // also clears the equaliser's filters, as preparation must
+    equaliser.prepare (sampleRate, getEqSettings());
+}
+
+veltora::Float4 MarluneAudioProcessor::getEqFrequencies() const noexcept
+{
+    return veltora::FourBandEqualiser::frequenciesFromNormalised ({ getNormalised (Index::eqLowShelfFrequency),
+                                                                    getNormalised (Index::eqPeak1Frequency),
+                                                                    getNormalised (Index::eqPeak2Frequency),
+                                                                    getNormalised (Index::eqHighShelfFrequency) });
+}
+
+veltora::Float4 MarluneAudioProcessor::getEqGains() const noexcept
+{
+    return veltora::FourBandEqualiser::gainsFromNormalised ({ getNormalised (Index::eqLowShelfGain),
+                                                              getNormalised (Index::eqPeak1Gain),
+                                                              getNormalised (Index::eqPeak2Gain),
+                                                              getNormalised (Index::eqHighShelfGain) });
+}
+
+veltora::Float4 MarluneAudioProcessor::getEqQualities() const noexcept
+{
+    return veltora::FourBandEqualiser::qualitiesFromNormalised ({ getNormalised (Index::eqLowShelfQ),
+                                                                  getNormalised (Index::eqPeak1Q),
+                                                                  getNormalised (Index::eqPeak2Q),
+                                                                  getNormalised (Index::eqHighShelfQ) });
+}
+
+veltora::FourBandEqualiser::Settings MarluneAudioProcessor::getEqSettings() const noexcept
+{
+    return { getEqFrequencies(), getEqGains(), getEqQualities() };
+}
+
+veltora::Float4 MarluneAudioProcessor::getEqMagnitude (float frequency) const noexcept
+{
+    // Designed here from the present settings rather than read from the audio filter, so the
+    // curve follows the knobs while the equaliser is off and no thread writes the other's filter.
+    const auto bands = veltora::FourBandEqualiser::design (sampleRate, getEqSettings());
+    return veltora::FourBandEqualiser::cascadeMagnitude (bands, frequency, sampleRate);
 }
 
 void MarluneAudioProcessor::updateTempo()
@@ -76,6 +120,9 @@ void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
 {
+    highPass.processStereo (left, right, n);
+    equaliser.process (left, right, n, getEqSettings());
+
     // output gain, ramped over the chunk when its target changed
     outputGain.rampLength = n;
     outputGain.setTarget (2.0f * getNormalised (Index::outputGain));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/Biquad4.h"
+#include "engine/dsp/FourBandEqualiser.h"
 #include "engine/dsp/LinearSmoother.h"
 #include "engine/dsp/RandomSource.h"
 #include "engine/params/ParameterTable.h"
@@ -50,10 +52,22 @@ public:
 
     veltora::RandomSource& getRandomSource() noexcept { return random; }
 
+    /** Equaliser band settings from the parameters (lane k = band k). */
+    veltora::Float4 getEqFrequencies() const noexcept;
+    veltora::Float4 getEqGains() const noexcept;
+    veltora::Float4 getEqQualities() const noexcept;
+    /** Message thread: the equaliser's magnitude at `frequency` for the present settings (product
+        in lane 0, the bands' own magnitudes in lanes 1 to 3). Touches nothing the audio thread uses. */
+    veltora::Float4 getEqMagnitude (float frequency) const noexcept;
+    void setEqOff (bool off) noexcept { equaliser.setOff (off); }
+    bool isEqOff() const noexcept { return equaliser.isOff(); }
+    const veltora::FourBandEqualiser& getEqualiser() const noexcept { return equaliser; }
+
 private:
     void updateTempo();
     void resetEffectSmoothers();
     void processChunk (float* left, float* right, int numSamples);
+    veltora::FourBandEqualiser::Settings getEqSettings() const noexcept;
 
     std::atomic<float> meters[numMeters] {};
     float sampleRate = 44100.0f;
@@ -61,6 +75,8 @@ private:
 
     veltora::RandomSource random;
     veltora::LinearSmoother outputGain;
+    veltora::Biquad4 highPass;
+    veltora::FourBandEqualiser equaliser;
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};
 

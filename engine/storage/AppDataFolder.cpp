@@ -1,0 +1,185 @@
+#include "engine/storage/AppDataFolder.h"
+#include "engine/storage/PlatformDataRoot.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace veltora
+{
+namespace
+{
+    const char* const companyFolderName = "Dunmarrow";
+
+    juce::StringArray splitPieces (const juce::String& path)
+    {
+        return juce::StringArray::fromTokens (path, "/", "");
+    }
+
+    bool isPlainName (const juce::String& piece)
+    {
+        if (piece.isEmpty() || piece == "." || piece == "..")
+            return false;
+
+       #if JUCE_WINDOWS
+        // Windows drops trailing dots and spaces (".. " is ".."), and ':' names a drive or a stream
+        if (piece.trimCharactersAtEnd (". ").isEmpty() || piece.containsChar (':'))
+            return false;
+       #endif
+        return true;
+    }
+
+    juce::File productFolder (const juce::File& dataRoot, const juce::String& productName)
+    {
+        return dataRoot.getChildFile (companyFolderName).getChildFile (productName);
+    }
+} // namespace
+
+AppDataFolder::AppDataFolder (const juce::String& product, const juce::String& group)
+    : AppDataFolder (product, group, getPlatformDataRoot())
+{
+}
+
+AppDataFolder::AppDataFolder (const juce::String& product, const juce::String& group, const juce::File& dataRoot)
+    : groupId (group), productName (product)
+{
+    initFolders (dataRoot);
+}
+
+void AppDataFolder::initFolders (const juce::File& dataRoot)
+{
+    baseFolder = productFolder (dataRoot, productName);
+    userRoot = baseFolder;
+    factoryRoot = baseFolder;
+}
+
+bool AppDataFolder::isPlainRelativePath (const juce::String& path)
+{
+    if (path.isEmpty() || juce::File::isAbsolutePath (path))
+        return false;
+
+    // both separators are checked, so "a\..\b" cannot climb on Windows either
+    for (const auto& piece : juce::StringArray::fromTokens (path, "/\\", ""))
+        if (! isPlainName (piece))
+            return false;
+    return true;
+}
+
+juce::File AppDataFolder::findInstalledFile (const juce::String& product, const juce::String& relativePath)
+{
+    return findInstalledFile (getPlatformDataRoot(), product, relativePath);
+}
+
+juce::File AppDataFolder::findInstalledFile (const juce::File& dataRoot, const juce::String& product,
+                                             const juce::String& relativePath)
+{
+    auto path = productFolder (dataRoot, product);
+    if (! path.exists() || ! isPlainRelativePath (relativePath))
+        return {};
+
+    for (const auto& piece : splitPieces (relativePath))
+    {
+        path = path.getChildFile (piece);
+        if (! path.exists())
+            return {};
+    }
+    return path;
+}
+
+bool AppDataFolder::getUserFile (const juce::String& relative, juce::File& out) const
+{
+    out = userRoot.getChildFile (relative);
+    return out.exists();
+}
+
+bool AppDataFolder::getFactoryFile (const juce::String& relative, juce::File& out) const
+{
+    out = factoryRoot.getChildFile (relative);
+    return out.exists();
+}
+
+juce::MemoryBlock* AppDataFolder::readUserFile (const juce::String& relative) const
+{
+    const auto file = userRoot.getChildFile (relative);
+    if (! file.existsAsFile())
+        return nullptr;
+
+    // the size is checked before anything is allocated: a huge or hostile file is refused, not read
+    const auto size = file.getSize();
+    if (size < 0 || size > maxUserFileSize)
+        return nullptr;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return nullptr;
+
+    auto block = std::make_unique<juce::MemoryBlock> ((size_t) size);
+    if (size > 0 && in.read (block->getData(), (int) size) != (int) size)
+        return nullptr;
+
+    return block.release();
+}
+
+void AppDataFolder::deleteMemoryBlock (juce::MemoryBlock* block) noexcept
+{
+    delete block;
+}
+
+juce::StringArray AppDataFolder::listFolder (const juce::File& folder, const juce::String& wildcard, int kind)
+{
+    juce::StringArray paths;
+    if (! folder.isDirectory())
+        return paths;
+
+    for (const auto& child : folder.findChildFiles (kind, false, wildcard))
+        paths.add (child.getFullPathName());
+
+    paths.sort (true);
+    return paths;
+}
+
+bool AppDataFolder::writeFile (const juce::String& relativeFolder, const juce::String& fileName,
+                               const juce::MemoryBlock& data) const
+{
+    // A single plain name: separators would reach into other folders.
+    if (! isPlainRelativePath (relativeFolder) || ! isPlainRelativePath (fileName)
+        || fileName.containsAnyOf ("/\\"))
+        return false;
+
+    auto dir = userRoot;
+    for (const auto& piece : splitPieces (relativeFolder))
+    {
+        dir = dir.getChildFile (piece);
+        if (dir.exists() && ! dir.isDirectory())
+        {
+            std::fputs ("Invalid path (pathname is file)\n", stdout);
+            std::fflush (stdout);
+            return false;
+        }
+        if (! dir.exists() && ! dir.createDirectory())
+            return false;
+    }
+
+    const auto target = dir.getChildFile (fileName);
+    if (target.isDirectory())
+        return false;
+
+    // The new content is written completely beside the target first; only a finished file replaces
+    // the old one, so a full disk or an interrupted write never loses the previous version.
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk())
+            return false;
+        if (data.getSize() > 0 && ! out.write (data.getData(), data.getSize()))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    if (temporary.getFile().getSize() != (juce::int64) data.getSize())
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+} // namespace veltora

@@ -1,0 +1,226 @@
+#include "engine/storage/AppDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <csignal>
+ #include <sys/resource.h>
+#endif
+
+using veltora::AppDataFolder;
+
+namespace
+{
+juce::MemoryBlock bytes (const char* text)
+{
+    return { text, std::strlen (text) };
+}
+
+// A fresh data root in the temporary folder for every test; the product folder is not created.
+class AppDataFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (root.createDirectory()); }
+    void TearDown() override { root.deleteRecursively(); }
+
+    juce::File productFolder() const { return root.getChildFile ("Dunmarrow/Veltora"); }
+    juce::File makeFile (const juce::String& relative, const char* content) const
+    {
+        auto f = productFolder().getChildFile (relative);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithText (content);
+        return f;
+    }
+    int countEntries (const juce::File& dir) const
+    {
+        // hidden entries count too: a leftover temporary file is a fault
+        return (int) dir.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size();
+    }
+
+    juce::File root = juce::File::createTempFile ("appdata");
+    AppDataFolder folder { "Veltora", "group.dunmarrow.Veltora", root };
+};
+} // namespace
+
+TEST_F (AppDataFolderTest, NamesTheProductFolderWithoutCreatingIt)
+{
+    EXPECT_EQ (folder.getBaseFolder(), productFolder());
+    EXPECT_EQ (folder.getUserRoot(), productFolder());
+    EXPECT_EQ (folder.getFactoryRoot(), productFolder());
+    EXPECT_EQ (folder.getGroupId(), "group.dunmarrow.Veltora");
+    EXPECT_EQ (folder.getProductName(), "Veltora");
+    EXPECT_FALSE (productFolder().exists());
+}
+
+TEST_F (AppDataFolderTest, MissingProductFolderFindsAndListsNothingButWriteCreatesIt)
+{
+    for (auto* relative : { "appdata/Assets.dma", "Factory Models", "" })
+        EXPECT_EQ (AppDataFolder::findInstalledFile (root, "Veltora", relative), juce::File()) << relative;
+    EXPECT_TRUE (AppDataFolder::listFolder (productFolder().getChildFile ("User Presets"), "*",
+                                            juce::File::findFiles).isEmpty());
+
+    ASSERT_TRUE (folder.writeFile ("User Presets/Deep", "a.vepatch", bytes ("abc")));
+    EXPECT_EQ (productFolder().getChildFile ("User Presets/Deep/a.vepatch").loadFileAsString(), "abc");
+}
+
+TEST_F (AppDataFolderTest, FindInstalledFileWalksExistingLevelsOnly)
+{
+    const auto archive = makeFile ("appdata/Assets.dma", "x");
+    makeFile ("Factory Models/m.vemodel", "x");
+    root.getChildFile ("Dunmarrow/outside").replaceWithText ("x");
+
+    EXPECT_EQ (AppDataFolder::findInstalledFile (root, "Veltora", "appdata/Assets.dma"), archive);
+    EXPECT_EQ (AppDataFolder::findInstalledFile (root, "Veltora", "Factory Models"),
+               productFolder().getChildFile ("Factory Models"));
+
+    // missing levels, and paths that would leave the product folder although their target exists
+    for (auto* relative : { "appdata/Other.dma", "nothing/Assets.dma", "../outside", "appdata/../appdata",
+                            "/etc", "appdata//Assets.dma" })
+        EXPECT_EQ (AppDataFolder::findInstalledFile (root, "Veltora", relative), juce::File()) << relative;
+}
+
+TEST_F (AppDataFolderTest, WriteRefusesNamesThatAreNotPlainAndTouchesNothing)
+{
+    const struct { const char* folder; const char* name; } cases[] = {
+        { "", "a.vepatch" },           { "/tmp/abs", "a.vepatch" },   { "..", "a.vepatch" },
+        { "x/../..", "a.vepatch" },    { "x//y", "a.vepatch" },      { "./x", "a.vepatch" },
+        { "x\\..\\..", "a.vepatch" },  { "User Presets", "" },       { "User Presets", ".." },
+        { "User Presets", "../a" },    { "User Presets", "sub/a" },  { "User Presets", "/tmp/a" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE (folder.writeFile (c.folder, c.name, bytes ("abc"))) << c.folder << " | " << c.name;
+        EXPECT_FALSE (productFolder().exists()) << c.folder << " | " << c.name;
+    }
+    EXPECT_EQ (countEntries (root), 0);
+}
+
+TEST_F (AppDataFolderTest, FolderOnTheWayThatIsAFilePrintsAndWritesNothing)
+{
+    const auto blocker = makeFile ("User Presets", "keep");
+
+    testing::internal::CaptureStdout();
+    const bool written = folder.writeFile ("User Presets/Sub", "a.vepatch", bytes ("abc"));
+    EXPECT_EQ (testing::internal::GetCapturedStdout(), "Invalid path (pathname is file)\n");
+
+    EXPECT_FALSE (written);
+    EXPECT_EQ (blocker.loadFileAsString(), "keep");
+    EXPECT_EQ (countEntries (productFolder()), 1);
+}
+
+TEST_F (AppDataFolderTest, WriteReplacesAnExistingFileAndLeavesNoTemporary)
+{
+    const auto old = makeFile ("User Presets/a.vepatch", "old content that is longer");
+    ASSERT_TRUE (folder.writeFile ("User Presets", "a.vepatch", bytes ("new")));
+    EXPECT_EQ (old.loadFileAsString(), "new");
+
+    // an empty block gives an empty file, not a deleted one
+    ASSERT_TRUE (folder.writeFile ("User Presets", "a.vepatch", {}));
+    EXPECT_TRUE (old.existsAsFile());
+    EXPECT_EQ (old.getSize(), 0);
+    EXPECT_EQ (countEntries (old.getParentDirectory()), 1);
+}
+
+TEST_F (AppDataFolderTest, TargetThatIsAFolderIsKept)
+{
+    const auto dir = productFolder().getChildFile ("User Presets/a.vepatch");
+    ASSERT_TRUE (dir.createDirectory());
+    EXPECT_FALSE (folder.writeFile ("User Presets", "a.vepatch", bytes ("abc")));
+    EXPECT_TRUE (dir.isDirectory());
+}
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+// The file-size limit makes the write of the new content fail part-way, as a full disk would.
+TEST_F (AppDataFolderTest, FailedWriteKeepsTheOldFile)
+{
+    const auto old = makeFile ("User Presets/a.vepatch", "old");
+    juce::MemoryBlock big (256 * 1024, true);
+
+    rlimit saved {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
+
+    const bool written = folder.writeFile ("User Presets", "a.vepatch", big);
+
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE (written);
+    EXPECT_EQ (old.loadFileAsString(), "old");
+    EXPECT_EQ (countEntries (old.getParentDirectory()), 1);
+}
+#endif
+
+TEST_F (AppDataFolderTest, ReadUserFileReturnsWholeFilesOnly)
+{
+    const auto file = makeFile ("User Presets/a.vepatch", "patch");
+    makeFile ("Empty/e.bin", "");
+    productFolder().getChildFile ("Folder").createDirectory();
+
+    const struct { juce::String path; const char* expected; } cases[] = {
+        { "User Presets/a.vepatch", "patch" },
+        { file.getFullPathName(), "patch" }, // the preset library passes full paths
+        { "Empty/e.bin", "" },
+        { "Folder", nullptr },
+        { "missing.bin", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        auto* block = folder.readUserFile (c.path);
+        EXPECT_EQ (block == nullptr, c.expected == nullptr) << c.path;
+        if (block != nullptr && c.expected != nullptr)
+            EXPECT_EQ (block->toString(), c.expected) << c.path;
+        AppDataFolder::deleteMemoryBlock (block);
+    }
+}
+
+TEST_F (AppDataFolderTest, ReadUserFileRefusesFilesOverTheCap)
+{
+    const auto limit = (size_t) AppDataFolder::maxUserFileSize;
+    for (const auto size : { limit, limit + 1 })
+    {
+        const auto file = productFolder().getChildFile ("big.bin");
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        {
+            juce::FileOutputStream out (file); // sparse: only the last byte is written
+            ASSERT_TRUE (out.setPosition ((juce::int64) size - 1));
+            ASSERT_TRUE (out.writeByte (1));
+        }
+        ASSERT_EQ (file.getSize(), (juce::int64) size);
+
+        auto* block = folder.readUserFile ("big.bin");
+        EXPECT_EQ (block != nullptr, size <= limit) << size;
+        if (block != nullptr)
+            EXPECT_EQ (block->getSize(), size);
+        AppDataFolder::deleteMemoryBlock (block);
+    }
+}
+
+TEST_F (AppDataFolderTest, GetUserAndFactoryFileJoinAndReportExistence)
+{
+    makeFile ("Factory Presets/01_Pads/01_Soft.vepatch", "x");
+    juce::File out;
+    EXPECT_TRUE (folder.getFactoryFile ("Factory Presets/01_Pads", out));
+    EXPECT_EQ (out, productFolder().getChildFile ("Factory Presets/01_Pads"));
+    EXPECT_FALSE (folder.getUserFile ("User Presets", out));
+    EXPECT_EQ (out, productFolder().getChildFile ("User Presets"));
+}
+
+TEST_F (AppDataFolderTest, ListFolderFiltersByKindAndWildcardAndSortsIgnoringCase)
+{
+    for (auto* name : { "b.vepatch", "A.vepatch", "C.vepatch", "notes.txt" })
+        makeFile (juce::String ("User Presets/") + name, "x");
+    productFolder().getChildFile ("User Presets/a folder.vepatch").createDirectory();
+    const auto dir = productFolder().getChildFile ("User Presets");
+    const auto path = [&] (const char* name) { return dir.getChildFile (name).getFullPathName(); };
+
+    EXPECT_EQ (AppDataFolder::listFolder (dir, "*.vepatch", juce::File::findFiles),
+               juce::StringArray (path ("A.vepatch"), path ("b.vepatch"), path ("C.vepatch")));
+    EXPECT_EQ (AppDataFolder::listFolder (dir, "*", juce::File::findDirectories),
+               juce::StringArray (path ("a folder.vepatch")));
+    EXPECT_TRUE (AppDataFolder::listFolder (dir.getChildFile ("notes.txt"), "*", juce::File::findFiles).isEmpty());
+}

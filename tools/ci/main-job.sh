@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The main job: install what is missing, build in Release, and render a short phrase of notes from the
+# default sound model through the built Veltora.vst3 (hosted as a DAW hosts it) into a WAV file.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="$root/build"
+"$root/tools/ci/install-deps.sh"
+"$root/tools/ci/build.sh" "$build" -DVELTORA_BUILD_TESTS=OFF -DVELTORA_BUILD_BENCH=OFF
+"$root/tools/render-main-job.sh" "$build" "$build/veltora-phrase.wav"
