@@ -1,5 +1,6 @@
 #include "engine/storage/AppDataFolder.h"
 #include "engine/storage/PlatformDataRoot.h"
+#include "engine/storage/WindowsFileNames.h"
 
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,9 @@ namespace
        #if JUCE_WINDOWS
         // Windows drops trailing dots and spaces (".. " is ".."), and ':' names a drive or a stream
         if (piece.trimCharactersAtEnd (". ").isEmpty() || piece.containsChar (':'))
+            return false;
+        // a device name ("con", "nul.vepatch") would open the device, not a file
+        if (WindowsFileNames::isReservedDeviceName (piece))
             return false;
        #endif
         return true;

@@ -45,13 +45,13 @@ for entry in GetPluginFactory InitDll ExitDll; do
     grep -Eq "[[:space:]]$entry\$" <<< "$headers" || fail "the module does not export $entry"
 done
 # Windows' own DLLs only: a MinGW runtime or library DLL here would be missing on a user's machine.
-system_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll comdlg32.dll
- shlwapi.dll wininet.dll ws2_32.dll wsock32.dll version.dll imm32.dll winmm.dll rpcrt4.dll dxgi.dll
- msvcrt.dll comctl32.dll opengl32.dll uuid.dll setupapi.dll crypt32.dll dwmapi.dll uxtheme.dll "
+system_dlls=(kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll comdlg32.dll
+             shlwapi.dll wininet.dll ws2_32.dll wsock32.dll version.dll imm32.dll winmm.dll rpcrt4.dll dxgi.dll
+             msvcrt.dll comctl32.dll opengl32.dll setupapi.dll crypt32.dll dwmapi.dll uxtheme.dll)
 while read -r dll; do
     lower=$(tr '[:upper:]' '[:lower:]' <<< "$dll")
     case "$lower" in api-ms-win-*) continue ;; esac
-    [[ "$system_dlls" == *" $lower "* ]] || fail "the module needs $dll, which is not part of Windows"
+    [[ " ${system_dlls[*]} " == *" $lower "* ]] || fail "the module needs $dll, which is not part of Windows"
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<< "$headers")
 echo "$(stat -c %s "$module") bytes; imports: $(sed -n 's/^[[:space:]]*DLL Name: //p' <<< "$headers" | sort -u | tr '\n' ' ')"
 
@@ -75,8 +75,17 @@ wmodule=$(winpath "$module")
 # ---- loads: 80 parameters, one stereo output, MIDI in ---------------------------------------------
 step "info"
 win info "$wmodule" > "$work/info.txt" 2>&1 || { cat "$work/info.txt"; fail "the harness could not load the module"; }
-tr -d '\r' < "$work/info.txt" > "$work/info.unix.txt"
-cat "$work/info.unix.txt" | head -n 12
+tr -d '\r' < "$work/info.txt" > "$work/info-windows.txt"
+head -n 9 "$work/info-windows.txt"
+grep -qx 'parameters: [0-9]* in all, 80 of the plug-in.s own' "$work/info-windows.txt" ||
+    fail "the module does not show the product's 80 parameters"
+grep -qx 'midi input: yes' "$work/info-windows.txt" || fail "the module takes no MIDI"
+grep -qx 'output bus 0: "Output" Stereo' "$work/info-windows.txt" || fail "no stereo output bus \"Output\""
+! grep -q '^input bus' "$work/info-windows.txt" || fail "the module has an input bus"
+# Everything a host sees (names, categories, buses, every parameter's identifier, name and default)
+# is the same as the Linux module shows.
+"$LINUX_HARNESS" info "$LINUX_MODULE" > "$work/info-linux.txt" 2>&1 || { cat "$work/info-linux.txt"; fail "the Linux harness failed"; }
+diff -u "$work/info-linux.txt" "$work/info-windows.txt" || fail "the Windows module shows a host something else than the Linux module"
 
 # ---- plays notes with finite output, and the same rendering as the Linux module -------------------
 step "render"
