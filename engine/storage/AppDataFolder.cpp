@@ -22,11 +22,7 @@ namespace
             return false;
 
        #if JUCE_WINDOWS
-        // Windows drops trailing dots and spaces (".. " is ".."), and ':' names a drive or a stream
-        if (piece.trimCharactersAtEnd (". ").isEmpty() || piece.containsChar (':'))
-            return false;
-        // a device name ("con", "nul.vepatch") would open the device, not a file
-        if (WindowsFileNames::isReservedDeviceName (piece))
+        if (WindowsFileNames::isUnsafeName (piece))
             return false;
        #endif
         return true;

@@ -15,4 +15,9 @@ bool WindowsFileNames::isReservedDeviceName (const juce::String& piece)
            && juce::CharacterFunctions::isDigit (base[3]);
 }
 
+bool WindowsFileNames::isUnsafeName (const juce::String& piece)
+{
+    return piece.trimCharactersAtEnd (". ").isEmpty() || piece.containsChar (':') || isReservedDeviceName (piece);
+}
+
 } // namespace veltora

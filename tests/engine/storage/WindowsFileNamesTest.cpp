@@ -23,3 +23,11 @@ TEST (WindowsFileNames, DeviceNamesAreRecognisedWithAnyCaseAndExtension)
     for (const auto& c : nameCases)
         EXPECT_EQ (veltora::WindowsFileNames::isReservedDeviceName (c.name), c.reserved) << c.name;
 }
+
+TEST (WindowsFileNames, PiecesWindowsWouldReadDifferentlyAreUnsafe)
+{
+    for (const char* unsafe : { "..", ". .", " ", "...", "C:", "a:b", "file.vepatch:stream", "NUL", "com3.vemodel" })
+        EXPECT_TRUE (veltora::WindowsFileNames::isUnsafeName (unsafe)) << unsafe;
+    for (const char* plain : { "User Presets", "Bass 1.vepatch", ".hidden", "a..b", "Factory Models" })
+        EXPECT_FALSE (veltora::WindowsFileNames::isUnsafeName (plain)) << plain;
+}
