@@ -1,0 +1,334 @@
+#include "engine/envelope/BreakpointEnvelope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+    constexpr int floatsPerPoint = 4;
+
+    void readPoint (const float* f, EnvelopePoint& p) noexcept
+    {
+        p.x = f[0];
+        p.y = f[1];
+        p.curveX = f[2];
+        p.curveY = f[3];
+    }
+
+    void writePoint (float* f, const EnvelopePoint& p) noexcept
+    {
+        f[0] = p.x;
+        f[1] = p.y;
+        f[2] = p.curveX;
+        f[3] = p.curveY;
+    }
+
+    int wholePart (float x) noexcept { return (int) x; }
+}
+
+BreakpointEnvelope::BreakpointEnvelope()
+{
+    startPoint = { 0.0f, 0.0f, 0.5f, 0.5f, 0, 0 };
+    endPoint = { 1.0f, 1.0f, 0.5f, 0.5f, 0, 0 };
+
+    for (auto& slot : pool)
+        slot = { 0.0f, 0.0f, 0.5f, 0.5f, 1, 1 };
+
+    points.ensureStorageAllocated (poolSize);
+    copyLiveInto (published);
+    published.count = 0;
+    reader = published;
+}
+
+BreakpointEnvelope::~BreakpointEnvelope() = default;
+
+//==================================================================================================
+EnvelopePoint* BreakpointEnvelope::takeFreeSlot() noexcept
+{
+    for (int tries = 0; tries < poolSize; ++tries)
+    {
+        auto& slot = pool[poolCursor];
+        if (slot.isFree)
+            return &slot;
+        poolCursor = (poolCursor + 1) % poolSize;
+    }
+    return nullptr;
+}
+
+EnvelopePoint* BreakpointEnvelope::addPoint (float x, float y, float curveX, float curveY)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (published.count >= maxEditablePoints || points.size() >= poolSize)
+        return nullptr;
+
+    auto* slot = takeFreeSlot();
+    if (slot == nullptr)
+        return nullptr;
+
+    slot->x = x;
+    slot->y = y;
+    slot->curveX = curveX;
+    slot->curveY = curveY;
+    slot->flag = 1;
+    slot->isFree = 0;
+
+    // the gap whose neighbours enclose x; a position that fits no gap goes to the front
+    int insertAt = 0;
+    const int n = points.size();
+    for (int i = 0; i <= n; ++i)
+    {
+        const float before = i == 0 ? startPoint.x : points.getUnchecked (i - 1)->x;
+        const float after = i == n ? endPoint.x : points.getUnchecked (i)->x;
+        if (before < x && after > x)
+        {
+            insertAt = i;
+            break;
+        }
+    }
+
+    points.insert (insertAt, slot);
+    rebuildStageIndex();
+    return slot;
+}
+
+bool BreakpointEnvelope::removePoint (EnvelopePoint* point)
+{
+    const juce::ScopedLock sl (lock);
+
+    const int index = points.indexOf (point);
+    if (index < 0)
+        return false;
+
+    point->isFree = 1;
+    points.remove (index);
+    rebuildStageIndex();
+    return true;
+}
+
+void BreakpointEnvelope::sortPoints()
+{
+    const juce::ScopedLock sl (lock);
+    std::stable_sort (points.begin(), points.end(),
+                      [] (const EnvelopePoint* a, const EnvelopePoint* b) { return a->x < b->x; });
+    rebuildStageIndex();
+}
+
+void BreakpointEnvelope::setupAsAdlr()
+{
+    const juce::ScopedLock sl (lock);
+    stageCount = 4;
+    endPoint.x = 4.0f;
+
+    for (int i = points.size(); --i >= 0;)
+    {
+        if (points.getUnchecked (i)->x >= 4.0f)
+        {
+            points.getUnchecked (i)->isFree = 1;
+            points.remove (i);
+        }
+    }
+    sortPoints();
+}
+
+void BreakpointEnvelope::rebuildStageIndex()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (auto& f : firstPointOfStage)
+        f = 0;
+
+    const int n = points.size();
+    if (n < 1)
+        return;
+
+    int i = 0;
+    for (int k = 0; k < juce::jmin (stageCount, (int) maxStages); ++k)
+    {
+        firstPointOfStage[k] = i;
+        while (wholePart (points.getUnchecked (i)->x) < k && i < n - 1)
+            ++i;
+    }
+}
+
+//==================================================================================================
+void BreakpointEnvelope::copyLiveInto (Snapshot& s) const noexcept
+{
+    s.count = juce::jmin (points.size(), (int) poolSize);
+    for (int i = 0; i < s.count; ++i)
+        s.points[i] = *points.getUnchecked (i);
+
+    for (int k = 0; k < maxStages; ++k)
+        s.firstPointOfStage[k] = k < stageCount ? firstPointOfStage[k] : 0;
+
+    s.startPoint = startPoint;
+    s.endPoint = endPoint;
+    s.stageCount = stageCount;
+}
+
+void BreakpointEnvelope::publishSnapshot()
+{
+    const juce::ScopedLock sl (lock);
+    copyLiveInto (published);
+    publishedVersion.fetch_add (1, std::memory_order_release);
+}
+
+bool BreakpointEnvelope::tryPublishSnapshot()
+{
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked())
+        return false;
+
+    copyLiveInto (published);
+    publishedVersion.fetch_add (1, std::memory_order_release);
+    return true;
+}
+
+BreakpointEnvelope::Snapshot& BreakpointEnvelope::readerSnapshot() noexcept
+{
+    const auto version = publishedVersion.load (std::memory_order_acquire);
+    if (version != readerVersion)
+    {
+        const juce::ScopedTryLock sl (lock);
+        if (sl.isLocked())
+        {
+            reader = published;
+            readerVersion = publishedVersion.load (std::memory_order_relaxed);
+        }
+    }
+    return reader;
+}
+
+//==================================================================================================
+/*  Evaluation. Every segment runs from a point to the next one and is a quadratic Bezier applied
+    twice: first to the position (t -> u with the control curveX), then to the value (prev.y ->
+    next.y with the absolute control value curveY). The search starts at the first point recorded
+    for x's stage so a sample costs a few comparisons. x is clamped into the curve first, and a
+    segment of zero width takes the value of its far end instead of dividing by zero. */
+float BreakpointEnvelope::evaluateSegments (const EnvelopePoint* pts, int count, const int* firstOfStage, int stages,
+                                            const EnvelopePoint& start, const EnvelopePoint& end, float x) noexcept
+{
+    const float top = (float) juce::jlimit (1, (int) maxStages, stages);
+    if (! (x > 0.0f))
+        x = 0.0f;
+    else if (x > top)
+        x = top;
+
+    int i = firstOfStage[juce::jmin (wholePart (x), juce::jmin (stages, (int) maxStages) - 1)];
+    i = juce::jlimit (0, count, i);
+    while (i < count && x > pts[i].x)
+        ++i;
+
+    const EnvelopePoint& next = i < count ? pts[i] : end;
+    const EnvelopePoint& prev = i >= 1 ? pts[i - 1] : start;
+
+    const float width = next.x - prev.x;
+    float t = width > 0.0f ? (x - prev.x) / width : 1.0f;
+    t = juce::jlimit (0.0f, 1.0f, t);
+
+    const float u = 2.0f * t * (1.0f - t) * prev.curveX + t * t;
+    const float v = 1.0f - u;
+    return v * v * prev.y + 2.0f * u * v * prev.curveY + u * u * next.y;
+}
+
+float BreakpointEnvelope::evaluate (float x) noexcept
+{
+    const auto& s = readerSnapshot();
+    return evaluateSegments (s.points, s.count, s.firstPointOfStage, s.stageCount, s.startPoint, s.endPoint, x);
+}
+
+float BreakpointEnvelope::evaluateEditable (float x) const noexcept
+{
+    EnvelopePoint live[poolSize];
+    const int n = juce::jmin (points.size(), (int) poolSize);
+    for (int i = 0; i < n; ++i)
+        live[i] = *points.getUnchecked (i);
+
+    return evaluateSegments (live, n, firstPointOfStage, stageCount, startPoint, endPoint, x);
+}
+
+//==================================================================================================
+const float* BreakpointEnvelope::saveToBlob (int& size)
+{
+    const juce::ScopedLock sl (lock);
+
+    const int n = juce::jmin (points.size(), (int) poolSize);
+    std::fill (std::begin (blobBuffer), std::end (blobBuffer), 0.0f);
+
+    writePoint (blobBuffer, startPoint);
+    for (int i = 0; i < n; ++i)
+        writePoint (blobBuffer + floatsPerPoint * (1 + i), *points.getUnchecked (i));
+    writePoint (blobBuffer + floatsPerPoint * (1 + n), endPoint);
+    blobBuffer[floatsPerPoint * (2 + n)] = (float) stageCount;
+
+    size = 16 * n + minBlobSize;
+    return blobBuffer;
+}
+
+bool BreakpointEnvelope::isValidBlob (const void* data, int size, int expectedStageCount) noexcept
+{
+    if (data == nullptr || size < minBlobSize || size > maxBlobSize || (size - minBlobSize) % 16 != 0)
+        return false;
+
+    const int n = (size - minBlobSize) / 16;
+    float f[maxBlobSize / 4];
+    std::memcpy (f, data, (size_t) size);
+
+    for (int i = 0; i < floatsPerPoint * (n + 2) + 1; ++i)
+        if (! std::isfinite (f[i]))
+            return false;
+
+    const float stages = f[floatsPerPoint * (n + 2)];
+    if ((int) std::lround (stages) != expectedStageCount)
+        return false;
+
+    const float startX = f[0];
+    const float endX = f[floatsPerPoint * (n + 1)];
+    if (startX != 0.0f || endX != (float) expectedStageCount)
+        return false;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = f[floatsPerPoint * (1 + i)];
+        if (x < startX || x > endX)
+            return false;
+    }
+    return true;
+}
+
+bool BreakpointEnvelope::loadFromBlob (const void* data, int size)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! isValidBlob (data, size, stageCount))
+        return false;
+
+    const int n = (size - minBlobSize) / 16;
+    float f[maxBlobSize / 4];
+    std::memcpy (f, data, (size_t) size);
+
+    for (auto* p : points)
+        p->isFree = 1;
+    points.clearQuick();
+    for (auto& first : firstPointOfStage)
+        first = 0;
+
+    readPoint (f, startPoint);
+    for (int i = 0; i < n; ++i)
+    {
+        auto* slot = takeFreeSlot();
+        jassert (slot != nullptr); // n <= poolSize and every slot was freed above
+        readPoint (f + floatsPerPoint * (1 + i), *slot);
+        slot->flag = 1;
+        slot->isFree = 0;
+        points.add (slot);
+    }
+    readPoint (f + floatsPerPoint * (1 + n), endPoint);
+    stageCount = (int) std::lround (f[floatsPerPoint * (2 + n)]);
+
+    std::stable_sort (points.begin(), points.end(),
+                      [] (const EnvelopePoint* a, const EnvelopePoint* b) { return a->x < b->x; });
+    rebuildStageIndex();
+    return true;
+}

@@ -1,0 +1,105 @@
+#include "engine/envelope/EnvelopeRunner.h"
+
+#include "engine/envelope/BreakpointEnvelope.h"
+
+#include <algorithm>
+#include <cmath>
+
+void EnvelopeRunner::updateRate (int stage) noexcept
+{
+    // a stage never lasts less than one sample, so a zero or broken time cannot skip stages
+    const float rate = 1.0f / (sampleRate * stageTime[stage]);
+    stageRate[stage] = std::isfinite (rate) && rate > 0.0f ? std::min (rate, 1.0f) : 1.0f;
+}
+
+void EnvelopeRunner::setSampleRate (float rate) noexcept
+{
+    sampleRate = rate;
+    for (int s = 0; s < 4; ++s)
+        updateRate (s);
+}
+
+void EnvelopeRunner::setStageTime (int stage, float seconds) noexcept
+{
+    if (stage < 0 || stage > 3)
+        return;
+    stageTime[stage] = seconds;
+    updateRate (stage);
+}
+
+void EnvelopeRunner::start (float startPosition) noexcept
+{
+    position = 0.0f;
+    lastValue = envelope != nullptr ? envelope->evaluate (0.0f) : 0.0f;
+    position = std::isfinite (startPosition) ? std::clamp (startPosition, 0.0f, endedPosition) : 0.0f;
+    released = false;
+}
+
+void EnvelopeRunner::release() noexcept
+{
+    if (position < 3.0f)
+    {
+        releaseLevel = lastValue;
+        position = 3.0f;
+    }
+    released = true;
+}
+
+/*  One sample. While released, the release segment is temporarily rebuilt so that it starts from the
+    level the envelope had at the moment of release: the release point's value becomes that level and
+    its bend control is moved so that it keeps the same relative place between start and end values.
+    The point is restored right after evaluation; the snapshot is private to the audio thread. */
+float EnvelopeRunner::step() noexcept
+{
+    if (envelope == nullptr)
+        return 0.0f;
+
+    auto& snap = envelope->readerSnapshot();
+    EnvelopePoint* changed = nullptr;
+
+    if (released)
+    {
+        const int first = std::clamp (snap.firstPointOfStage[3], 0, snap.count);
+        for (int i = first; i < snap.count; ++i)
+        {
+            if (snap.points[i].x >= 3.0f)
+            {
+                auto& p = snap.points[i];
+                const float nextY = i + 1 < snap.count ? snap.points[i + 1].y : snap.endPoint.y;
+                savedPoint = p;
+                float ratio = (p.curveY - p.y) / (nextY - p.y);
+                if (! std::isfinite (ratio))
+                    ratio = 0.0f;
+                p.y = releaseLevel;
+                p.curveY = std::clamp ((nextY - releaseLevel) * ratio + releaseLevel, curveYMin, curveYMax);
+                changed = &p;
+                break;
+            }
+        }
+    }
+
+    // evaluate this very copy: a refresh in between would restore the point into a newer snapshot
+    const float value = BreakpointEnvelope::evaluateSegments (snap.points, snap.count, snap.firstPointOfStage,
+                                                              snap.stageCount, snap.startPoint, snap.endPoint,
+                                                              position);
+    if (changed != nullptr)
+        *changed = savedPoint;
+    lastValue = value;
+
+    const int stage = std::clamp ((int) position, 0, 3);
+    position += stageRate[stage];
+    if ((int) position != stage)
+        position = (float) (int) position;
+
+    if (! released)
+    {
+        if (position >= 3.0f)
+            position -= 1.0f;
+    }
+    else if (position >= endedPosition)
+    {
+        position = endedPosition;
+    }
+
+    return value;
+}

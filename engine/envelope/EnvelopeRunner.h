@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/envelope/EnvelopePoint.h"
+
+class BreakpointEnvelope;
+
+/** A voice's position in a four-stage BreakpointEnvelope: attack [0, 1), decay [1, 2), loop [2, 3)
+    repeating while the note is held, release [3, 3.9999); 3.9999 means ended. Audio thread only. */
+class EnvelopeRunner
+{
+public:
+    static constexpr float endedPosition = 3.9999f;
+
+    EnvelopeRunner() noexcept { setSampleRate (sampleRate); }
+
+    void setEnvelope (BreakpointEnvelope* e) noexcept { envelope = e; }
+    BreakpointEnvelope* getEnvelope() const noexcept { return envelope; }
+
+    void setSampleRate (float rate) noexcept;
+    void setStageTime (int stage, float seconds) noexcept;
+
+    void start (float startPosition) noexcept;
+    void release() noexcept;
+    void end() noexcept { position = endedPosition; }
+    /** One sample: the value at the current position, then the advance. */
+    float step() noexcept;
+
+    float getPosition() const noexcept { return position; }
+    bool isEnded() const noexcept { return position >= endedPosition; }
+    bool isInRelease() const noexcept { return position >= 3.0f; }
+
+    EnvelopePoint savedPoint;
+    float curveYMin = 0.0f;
+    float curveYMax = 1.0f;
+    float releaseLevel = 0.0f;
+    bool released = false;
+    float lastValue = 0.0f;
+    float position = endedPosition;
+    BreakpointEnvelope* envelope = nullptr;
+    float sampleRate = 44100.0f;
+    float stageTime[4] { 0.01f, 0.2f, 1.0f, 0.1f };
+    float stageRate[4] {};
+
+private:
+    void updateRate (int stage) noexcept;
+};

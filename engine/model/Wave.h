@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+/** One single-cycle waveform of the sound model. Its samples are stored normalised to their own
+    peak (full scale 32767); `gain` is 1 / peak of the recorded cycle. The wave owns its samples. */
+struct Wave
+{
+    Wave() = default;
+    ~Wave() { freeSamples(); }
+
+    /** Replaces the samples by `count` zeros; false (and no samples) when count is negative or the
+        memory is not there. */
+    bool allocateSamples (int count) noexcept;
+    void freeSamples() noexcept;
+    /** A deep copy, or nullptr when memory runs out. */
+    Wave* clone() const;
+
+    float cycleLength = 0.0f;
+    float frequency = 0.0f;
+    int16_t* samples = nullptr;
+    int32_t numSamples = 0;
+    float reservedValue = 0.0f;
+    float gain = 1.0f;
+    int32_t sourceIndex = 0;
+    uint8_t reservedBytes[8] {};
+
+private:
+    Wave (const Wave&) = delete;
+    Wave& operator= (const Wave&) = delete;
+};

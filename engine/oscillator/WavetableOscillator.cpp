@@ -1,0 +1,304 @@
+#include "engine/oscillator/WavetableOscillator.h"
+
+#include <algorithm>
+#include <cmath>
+
+using veltora::Float4;
+
+namespace
+{
+    constexpr float twoPi = 6.28318530717958647692f;
+    constexpr float sampleScale = 1.0f / 32767.0f;
+
+    enum PostedGroup : int { pitchGroup = 1, positionGroup = 2, zoneGroup = 4 };
+
+    /** Zone key 0..63 of a frequency (MIDI note 38 is key 0), kept fractional for the crossfade. */
+    float zoneKey (float hz) noexcept
+    {
+        const float key = 12.0f * std::log2 (hz / 440.0f) + 31.0f;
+        return key > 0.0f ? std::min (key, 63.0f) : 0.0f;
+    }
+
+    float wrapPhase (float phase) noexcept
+    {
+        if (phase >= 1.0f)
+            phase -= 1.0f;
+        if (phase >= 0.0f && phase < 1.0f)
+            return phase;
+        // far out of range (or not a number): fall back to the fractional part
+        const float f = phase - std::floor (phase);
+        return f >= 0.0f && f < 1.0f ? f : 0.0f;
+    }
+}
+
+WavetableOscillator::WavetableOscillator()
+{
+    prepareForPreview (44100.0f);
+}
+
+//==================================================================================================
+/*  A zone is read at x in [0, 0.9999] between two neighbouring waves A and B; each wave's level is
+    scaled by 1 / ((1 - n) * gain + 4n), so normalise 0 restores every cycle's recorded level and 1
+    plays every cycle at a quarter of full scale. */
+float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x, float n) const noexcept
+{
+    const int count = zone.numWaves;
+    if (count < 1)
+        return 0.0f;
+
+    x = x > 0.0f ? std::min (x, maxPosition) : 0.0f;
+    const float k = (float) (count - 1) * x;
+    const int ia = std::min ((int) k, count - 1);
+    const float fr = k - (float) ia;
+
+    const Wave* a = zone.waves[ia];
+    const Wave* b = ia + 1 < count ? zone.waves[ia + 1] : a;
+    if (a == nullptr || b == nullptr)
+        return 0.0f;
+
+    const CycleIndex ca = indexInCycle (*a, reader.phase);
+    const float da = (1.0f - n) * a->gain + 4.0f * n;
+    if (b == a)
+        return readAt (*a, ca) / da;
+
+    // neighbouring waves usually share their cycle length, and then their read position
+    const bool sameShape = a->cycleLength == b->cycleLength && a->numSamples == b->numSamples && b->samples != nullptr;
+    const CycleIndex cb = sameShape ? ca : indexInCycle (*b, reader.phase);
+
+    // both levels over one division
+    const float db = (1.0f - n) * b->gain + 4.0f * n;
+    return (readAt (*a, ca) * (1.0f - fr) * db + readAt (*b, cb) * fr * da) / (da * db);
+}
+
+float WavetableOscillator::renderCurved (float depth, float zf, float fp, float n) noexcept
+{
+    if (model == nullptr || model->zoneCount < 1 || ! (zf > 0.0f) || ! (depth >= 0.0f))
+        return 0.0f;
+
+    const float key = zoneKey (zf);
+    const Marlune::Bucket* z = model->zoneForKey[(int) key];
+    if (z == nullptr)
+        return 0.0f;
+    const Marlune::Bucket* z2 = z->nextZone != nullptr ? z->nextZone : z;
+
+    const float m = z->keySpan > 0 ? std::max (0.0f, (key - (float) z->startKey) / (float) z->keySpan) : 0.0f;
+
+    const auto curveOf = [this] (const Marlune::Bucket* zone) {
+        return model->curves[std::clamp ((int) zone->bucketIndex, 0, AudioModel::numBuckets - 1)];
+    };
+
+    // the last zone is its own partner: the crossfade would mix it with itself
+    float result = readZone (*z, curveOf (z)->evaluate (depth), n);
+    if (m != 0.0f && z2 != z)
+        result = result * (1.0f - m) + readZone (*z2, curveOf (z2)->evaluate (depth), n) * m;
+
+    reader.phase = wrapPhase (reader.phase + fp / sampleRate);
+    return result;
+}
+
+float WavetableOscillator::renderAt (float x, float zf, float fp, float n) noexcept
+{
+    if (model == nullptr || model->zoneCount < 1 || ! (zf > 0.0f))
+        return 0.0f;
+
+    const float key = zoneKey (zf);
+    const Marlune::Bucket* z = model->zoneForKey[(int) key];
+    if (z == nullptr)
+        return 0.0f;
+    const Marlune::Bucket* z2 = z->nextZone != nullptr ? z->nextZone : z;
+
+    // no lower limit here: a key below the first zone extrapolates between the two zones
+    const float m = z->keySpan > 0 ? (key - (float) z->startKey) / (float) z->keySpan : 0.0f;
+
+    float result = readZone (*z, x, n);
+    if (m != 0.0f && z2 != z)
+        result = result * (1.0f - m) + readZone (*z2, x, n) * m;
+
+    reader.phase = wrapPhase (reader.phase + fp / sampleRate);
+    return result;
+}
+
+//==================================================================================================
+float WavetableOscillator::humanize (veltora::RandomSource& random) noexcept
+{
+    const float d = humanizeAmount;
+    float r[3];
+
+    for (auto& v : r) v = random.randomBipolar();
+    humanizePhase = Float4 ((r[0] + 1.0f) * 0.25f * d, (r[1] + 1.0f) * 0.25f * d, (r[2] + 1.0f) * 0.25f * d, 0.0f);
+
+    for (auto& v : r) v = random.randomBipolar();
+    humanizeDepth = Float4 (0.02f * d + 0.01f * d * r[0], 0.08f * d + 0.053f * d * r[1], 4.0f * d + 0.8f * d * r[2], 0.0f);
+
+    for (auto& v : r) v = random.randomBipolar();
+    const float toRadians = twoPi / sampleRate;
+    humanizeIncrement = Float4 ((0.3f + 0.2f * d * r[0]) * toRadians,
+                                (1.9f + 0.8f * d * r[1]) * toRadians,
+                                (0.2f + 0.15f * d * r[2]) * toRadians, 0.0f);
+
+    detune = 1.0f + 0.004f * d * random.randomBipolar();
+    zoneFrequencyFactor = 1.0f + 0.05f * d * random.randomBipolar();
+
+    const float p = (random.randomBipolar() + 1.0f) * 0.48f * d;
+    reader.phase = p - std::floor (p);
+    return detune;
+}
+
+Float4 WavetableOscillator::nextHumanize() noexcept
+{
+    const Float4 h = veltora::sin (humanizePhase) * humanizeDepth;
+    humanizePhase = veltora::wrapDown (humanizePhase + humanizeIncrement, Float4 (twoPi));
+    return h;
+}
+
+//==================================================================================================
+void WavetableOscillator::prepareForPreview (float rate) noexcept
+{
+    humanizePhase = humanizeIncrement = humanizeDepth = Float4();
+    sampleRate = reader.sampleRate = std::max (rate, 44100.0f);
+
+    previewGain.reset (0.0f);
+    zoneFrequency.reset (220.0f);
+    playbackFrequency.reset (220.0f);
+    position.reset (0.5f);
+    level.reset (0.0f);
+    normalise.reset (0.0f);
+
+    postedPitch = 220.0f;
+    postedZoneFrequency = 220.0f;
+    postedLevel = 0.0f;
+    postedPosition = 0.5f;
+    postedNormalise = 0.0f;
+    postedGroups = 0;
+}
+
+void WavetableOscillator::startPreview (Marlune::Bucket* bucket) noexcept
+{
+    if (playing.load())
+        return;
+    postedBucket = bucket;
+    playing = true;
+    gainRequest = startRequest;
+}
+
+void WavetableOscillator::stopPreview() noexcept
+{
+    if (! playing.load())
+        return;
+    playing = false;
+    gainRequest = stopRequest;
+}
+
+void WavetableOscillator::silencePreview() noexcept
+{
+    playing = false;
+    gainRequest = silenceRequest;
+}
+
+void WavetableOscillator::setPreviewPitch (float hz, float newLevel) noexcept
+{
+    postedPitch = hz;
+    postedLevel = newLevel;
+    postedGroups.fetch_or (pitchGroup);
+}
+
+void WavetableOscillator::setPreviewPosition (float newPosition, float newNormalise) noexcept
+{
+    postedPosition = newPosition;
+    postedNormalise = newNormalise;
+    postedGroups.fetch_or (positionGroup);
+}
+
+void WavetableOscillator::setPreviewZoneFrequency (float hz) noexcept
+{
+    postedZoneFrequency = hz;
+    postedGroups.fetch_or (zoneGroup);
+}
+
+void WavetableOscillator::applyPostedAudition() noexcept
+{
+    const int fadeLength = (int) (0.01f * sampleRate);
+    switch (gainRequest.exchange (noRequest))
+    {
+        case startRequest:
+            previewBucket = postedBucket.load();
+            previewGain.reset (0.0f, fadeLength);
+            previewGain.setTarget (1.0f);
+            break;
+        case stopRequest:
+            previewGain.rampLength = fadeLength;
+            previewGain.setTarget (0.0f);
+            break;
+        case silenceRequest:
+            previewGain.reset (0.0f);
+            break;
+        default:
+            break;
+    }
+
+    const int groups = postedGroups.exchange (0);
+    if (groups & pitchGroup)
+    {
+        level.rampLength = levelRamp;
+        level.setTarget (postedLevel.load());
+        playbackFrequency.rampLength = playbackFrequencyRamp;
+        playbackFrequency.setTarget (postedPitch.load() * detune);
+    }
+    if (groups & positionGroup)
+    {
+        position.rampLength = positionRamp;
+        position.setTarget (postedPosition.load());
+        normalise.rampLength = normaliseRamp;
+        normalise.setTarget (postedNormalise.load());
+    }
+    if (groups & zoneGroup)
+    {
+        zoneFrequency.rampLength = zoneFrequencyRamp;
+        zoneFrequency.setTarget (postedZoneFrequency.load());
+    }
+}
+
+/*  Bucket audition: the bucket is read like a zone, each wave at its recorded level, and the phase
+    advances at the interpolated recorded pitch of the two waves, so the bucket sounds as recorded. */
+float WavetableOscillator::renderBucketSample (const Marlune::Bucket& bucket, float x) noexcept
+{
+    const int count = bucket.numWaves;
+    if (count < 1 || bucket.waves == nullptr)
+        return 0.0f;
+
+    const float k = (float) (count - 1) * x;
+    const int ia = std::min ((int) k, count - 1);
+    const float fr = k - (float) ia;
+    const Wave* a = bucket.waves[ia];
+    const Wave* b = ia + 1 < count ? bucket.waves[ia + 1] : a;
+    if (a == nullptr || b == nullptr)
+        return 0.0f;
+
+    const float phase = reader.phase;
+    const float y = interpolateWave (*a, phase) / a->gain * (1.0f - fr)
+                  + interpolateWave (*b, phase) / b->gain * fr;
+
+    const float hz = (b->frequency - a->frequency) * fr + a->frequency;
+    reader.phase = wrapPhase (reader.phase + hz / sampleRate);
+    return y;
+}
+
+float WavetableOscillator::renderPreviewSample() noexcept
+{
+    applyPostedAudition();
+
+    const float g = previewGain.getNextValue();
+    if (g < 0.00001f)
+        return 0.0f;
+
+    const float x = std::clamp (position.getNextValue(), 0.0f, maxPosition);
+
+    float y;
+    if (previewBucket != nullptr)
+        y = renderBucketSample (*previewBucket, x);
+    else
+        y = renderAt (x, zoneFrequency.getNextValue() * zoneFrequencyFactor,
+                      playbackFrequency.getNextValue(), normalise.getNextValue());
+
+    return y * g * 0.2f;
+}
