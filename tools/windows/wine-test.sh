@@ -9,9 +9,11 @@
 # with finite output; its saved state restores into a second instance with identical bytes; and its
 # rendering equals the Linux module's within RENDER_TOLERANCE.
 #
-# The two builds run the same code with the same constants, so the renderings should agree to the
-# rounding of the maths libraries (glibc's and MinGW's sin/exp/pow differ in the last bits). 1e-4
-# (-80 dBFS) leaves room for that and no more: a larger difference is a portability fault to find.
+# The two builds run the same code with the same constants, so the renderings agree to the rounding
+# of the maths libraries: MinGW's exp, log2, log10 and tanh differ from glibc's in the last bit for
+# some arguments, and those bits travel through the oscillators' phases and the filters' states
+# (about 9e-5 at most on the built-in phrase). 1e-4 (-80 dBFS) leaves room for that and no more: a
+# larger difference is a portability fault to find, not a reason to raise the bound.
 RENDER_TOLERANCE=1e-4
 set -euo pipefail
 
