@@ -75,29 +75,31 @@ float unitOrZero (float v) noexcept
     return std::isfinite (v) ? std::clamp (v, 0.0f, 1.0f) : 0.0f;
 }
 
-/** Reads each lane `tap` samples behind `w`, interpolating linearly towards the older neighbour. */
+/** Reads each lane `whole` (+ fraction) samples behind `w`, interpolating linearly towards the
+    older neighbour. */
 inline Float4 read (const Float4* data, uint32_t mask, uint32_t w, const int* whole, Float4 fraction) noexcept
 {
     const float* base = reinterpret_cast<const float*> (data);
-    alignas (16) float a[4], b[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        const uint32_t ia = (w - (uint32_t) whole[k]) & mask;
-        a[k] = base[ia * 4 + (uint32_t) k];
-        b[k] = base[((ia - 1) & mask) * 4 + (uint32_t) k];
-    }
-    const Float4 va = Float4::load (a);
-    return va + fraction * (Float4::load (b) - va);
+    const uint32_t i0 = (w - (uint32_t) whole[0]) & mask, i1 = (w - (uint32_t) whole[1]) & mask;
+    const uint32_t i2 = (w - (uint32_t) whole[2]) & mask, i3 = (w - (uint32_t) whole[3]) & mask;
+    const Float4 a = _mm_setr_ps (base[i0 * 4], base[i1 * 4 + 1], base[i2 * 4 + 2], base[i3 * 4 + 3]);
+    const Float4 b = _mm_setr_ps (base[((i0 - 1) & mask) * 4], base[((i1 - 1) & mask) * 4 + 1],
+                                  base[((i2 - 1) & mask) * 4 + 2], base[((i3 - 1) & mask) * 4 + 3]);
+    return a + fraction * (b - a);
 }
 
-/** Reads all four lanes of one slot `distance` (fractional, scalar) behind `w`. */
+/** Reads all four lanes of one slot `whole` + `fraction` behind `w`. */
+inline Float4 readSlot (const Float4* data, uint32_t mask, uint32_t w, int whole, Float4 fraction) noexcept
+{
+    const uint32_t ia = (w - (uint32_t) whole) & mask;
+    const Float4 a = data[ia];
+    return a + fraction * (data[(ia - 1) & mask] - a);
+}
+
 inline Float4 readSlot (const Float4* data, uint32_t mask, uint32_t w, float distance) noexcept
 {
     const int whole = (int) distance;
-    const float fraction = distance - (float) whole;
-    const uint32_t ia = (w - (uint32_t) whole) & mask;
-    const Float4 a = data[ia];
-    return a + Float4 (fraction) * (data[(ia - 1) & mask] - a);
+    return readSlot (data, mask, w, whole, Float4 (distance - (float) whole));
 }
 } // namespace
 
@@ -442,7 +444,7 @@ void AlgorithmicReverb::process (float* left, float* right, int numSamples) noex
         erLine.data[w & erLine.mask] = e;
         Float4 er;
         for (int k = 0; k < t.numTaps; ++k)
-            er = er + tapGains[k] * readSlot (erLine.data.get(), erLine.mask, w, (float) tapWhole[k] + tapFraction[k].lane0());
+            er = er + tapGains[k] * readSlot (erLine.data.get(), erLine.mask, w, tapWhole[k], tapFraction[k]);
         const float erL = er.lane0(), erR = er.lane2();
 
         // 4. input diffuser (Schroeder allpass per lane)
@@ -492,9 +494,10 @@ void AlgorithmicReverb::process (float* left, float* right, int numSamples) noex
                 s[k] = sine[index] + f * (sine[index + 1] - sine[index]);
             }
             const Float4 distance = max (modCombBase[side] + modExcursion[side] * Float4::load (s), one);
-            Tap swept;
-            swept.set (distance);
-            const Float4 modOut = read (mod.data.get(), mod.mask, w, swept.whole, swept.fraction);
+            const __m128i whole = _mm_cvttps_epi32 (distance.v);
+            alignas (16) int sweptWhole[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (sweptWhole), whole);
+            const Float4 modOut = read (mod.data.get(), mod.mask, w, sweptWhole, distance - Float4 (_mm_cvtepi32_ps (whole)));
             mod.data[w & mod.mask] = modCombGain[side] * ym + in;
             modPhase[side] = wrapDown (modPhase[side] + modIncrement[side], Float4 ((float) sineTableSize));
 

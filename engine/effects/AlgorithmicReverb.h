@@ -7,7 +7,6 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -67,7 +66,8 @@ public:
     static float combDecayGain (float lengthSamples, float sampleRate, float decaySeconds) noexcept;
 
     int getAppliedType() const noexcept { return appliedType; }
-    /** Samples of the longest read of each line kind at `rate`; each line holds more than that. */
+    /** The longest tank comb of any type with its right-side offset (Type Three: 196.006 ms); the
+        comb lines are sized from it at the running rate plus the interpolation's extra sample. */
     static float longestTankCombSeconds() noexcept;
 
     LinearSmoother preDelay, decay, damping, spread, modRate, modDepth, diffusion, erLrMix;

@@ -35,59 +35,6 @@ namespace
     constexpr int modulationBase[4] { P::gainStrength, P::depthStrength, P::filterFrequency, P::filterResonance };
     const Float4 lfoTargetScale { 0.15f, 0.5f, 1.0f, 0.8f };
 
-    constexpr float sampleScale = 1.0f / 32767.0f;
-
-    /*  One interpolated sample of a cycle at phase 0..1: the read position is cycleLength × phase,
-        and the sample before index 0 is the last whole sample of the cycle. A cycle length beyond
-        the stored samples (damaged data) reads only the stored samples. Inlined here because the
-        voice reads up to sixteen of these per sample. */
-    inline float readWave (const Wave& w, float phase) noexcept
-    {
-        const int count = w.numSamples;
-        if (w.samples == nullptr || count < 1)
-            return 0.0f;
-
-        float a = w.cycleLength;
-        if (! (a >= 1.0f) || a > (float) count)
-            a = (float) count;
-
-        float p = a * phase;
-        if (! (p > 0.0f))
-            p = 0.0f;
-
-        int i = (int) p;
-        const float fr = p - (float) i;
-        if (i > count - 1)
-            i = count - 1;
-        int before = i == 0 ? (int) (a - 1.0f) : i - 1;
-        before = std::clamp (before, 0, count - 1);
-
-        return ((float) w.samples[before] * (1.0f - fr) + (float) w.samples[i] * fr) * sampleScale;
-    }
-
-    /** A zone at position x in [0, 0.9999] between two neighbouring waves, each levelled by
-        1 / ((1 - n) × gain + 4n). */
-    inline float readZone (const Marlune::Bucket& zone, float x, float n, float phase) noexcept
-    {
-        const int count = zone.numWaves;
-        if (count < 1)
-            return 0.0f;
-
-        x = x > 0.0f ? std::min (x, WavetableOscillator::maxPosition) : 0.0f;
-        const float k = (float) (count - 1) * x;
-        const int ia = std::min ((int) k, count - 1);
-        const float fr = k - (float) ia;
-
-        const Wave* a = zone.waves[ia];
-        const Wave* b = ia + 1 < count ? zone.waves[ia + 1] : a;
-        if (a == nullptr || b == nullptr)
-            return 0.0f;
-
-        const float va = readWave (*a, phase) / ((1.0f - n) * a->gain + 4.0f * n);
-        const float vb = b == a ? va : readWave (*b, phase) / ((1.0f - n) * b->gain + 4.0f * n);
-        return va * (1.0f - fr) + vb * fr;
-    }
-
     float noteFrequency (int note) noexcept { return 440.0f * std::pow (2.0f, (float) (note - 69) / 12.0f); }
 
     /** Moves each base value toward 1 (positive amount) or 0 (negative), in proportion to the room left. */
@@ -110,6 +57,8 @@ namespace
 MarluneSynthVoice::MarluneSynthVoice()
 {
     filter.prepare (sampleRate, 2);
+    // full level until a poly-legato start asks for a fade, so a mode switch never mutes a voice
+    legatoRamp.reset (1.0f);
 }
 
 MarluneSynthVoice::~MarluneSynthVoice() = default;
@@ -389,8 +338,6 @@ void MarluneSynthVoice::loadHumanizeLanes() noexcept
     driftIncrementFrequency = Float4::loadUnaligned (i1);
     driftAmountDepth = Float4::loadUnaligned (d0);
     driftAmountFrequency = Float4::loadUnaligned (d1);
-    layerPhase = Float4 (oscillators[0].reader.phase, oscillators[1].reader.phase, oscillators[2].reader.phase,
-                         oscillators[3].reader.phase);
     layerDetune = Float4 (oscillators[0].detune, oscillators[1].detune, oscillators[2].detune, oscillators[3].detune);
 }
 
@@ -401,7 +348,6 @@ void MarluneSynthVoice::storeHumanizeLanes() noexcept
         auto& o = oscillators[k];
         o.humanizePhase = Float4 (driftPhaseDepth.get (k), driftPhaseFrequency.get (k), o.humanizePhase.get (2),
                                   o.humanizePhase.get (3));
-        o.reader.phase = layerPhase.get (k);
     }
 }
 
@@ -455,15 +401,11 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
     const bool polyLegatoMode = synth->getVoiceMode() == MarluneSynth::polyLegato;
 
     const Float4 radiansPerSample (twoPi / sampleRate);
-    const Float4 inverseRate (1.0f / sampleRate);
-    const Float4 semitonesPerNeper (12.0f / 0.6931471805599453f);
     float ratios[4] { 1.0f, 1.0f, 1.0f, 1.0f };
     for (int i = 0; i < layerCount; ++i)
         ratios[i] = layers[i].pitchRatio;
     const Float4 layerRatio = Float4::loadUnaligned (ratios);
-    const auto curveOf = [this] (const Marlune::Bucket* zone) {
-        return model->curves[std::clamp ((int) zone->bucketIndex, 0, AudioModel::numBuckets - 1)];
-    };
+
     const Float4 twoPiVector (twoPi);
 
     float* left = buffer.getWritePointer (0);
@@ -506,43 +448,22 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
         driftPhaseDepth = wrapDown (driftPhaseDepth + driftIncrementDepth, twoPiVector);
         driftPhaseFrequency = wrapDown (driftPhaseFrequency + driftIncrementFrequency, twoPiVector);
 
-        // the four layers' zone keys, positions and playback increments at once
+        // the four layers' positions and frequencies at once, then each layer's oscillator
         const Float4 zoneFrequency = clamp (Float4 (f0) * layerRatio, Float4 (30.0f), Float4 (10000.0f));
-        const Float4 keys = clamp (veltora::log (zoneFrequency * (1.0f / 440.0f)) * semitonesPerNeper + 31.0f,
-                                   Float4 (0.0f), Float4 (63.0f));
         const Float4 positions = clamp (Float4 (depth) + driftDepth, Float4 (0.0f), Float4 (WavetableOscillator::maxPosition));
-        const Float4 increments = (zoneFrequency + driftFrequency) * layerDetune * inverseRate;
-        alignas (16) float keyLanes[4], positionLanes[4], phaseLanes[4];
-        keys.store (keyLanes);
+        const Float4 playbackFrequency = (zoneFrequency + driftFrequency) * layerDetune;
+        alignas (16) float zoneLanes[4], positionLanes[4], playbackLanes[4];
+        zoneFrequency.store (zoneLanes);
         positions.store (positionLanes);
-        layerPhase.store (phaseLanes);
+        playbackFrequency.store (playbackLanes);
 
         float l = 0.0f, r = 0.0f;
         for (int i = 0; i < layerCount; ++i)
         {
-            // the zone of the key crossfades into the next zone across its keys
-            const float key = keyLanes[i];
-            const Marlune::Bucket* zone = model->zoneForKey[(int) key];
-            if (zone == nullptr)
-                continue;
-            const Marlune::Bucket* partner = zone->nextZone != nullptr ? zone->nextZone : zone;
-            const float m = zone->keySpan > 0 ? std::max (0.0f, (key - (float) zone->startKey) / (float) zone->keySpan) : 0.0f;
-
-            const float x = positionLanes[i];
-            const float value = readZone (*zone, curveOf (zone)->evaluate (x), normalise, phaseLanes[i]);
-            float y = value * (1.0f - m);
-            if (m != 0.0f)
-                y += (partner == zone ? value : readZone (*partner, curveOf (partner)->evaluate (x), normalise, phaseLanes[i])) * m;
-
+            const float y = oscillators[i].renderCurved (positionLanes[i], zoneLanes[i], playbackLanes[i], normalise);
             l += y * layers[i].gainLeft;
             r += y * layers[i].gainRight;
         }
-
-        // advance every read phase; a phase that left 0..1 (not a number) restarts the cycle
-        Float4 phase = layerPhase + increments;
-        phase = wrapDown (phase, Float4 (1.0f));
-        layerPhase = select (_mm_and_ps (greaterOrEqual (phase, Float4 (0.0f)).v, lessThan (phase, Float4 (1.0f)).v),
-                             phase, Float4 (0.0f));
 
         if (polyLegatoMode)
         {

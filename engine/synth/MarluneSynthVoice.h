@@ -86,8 +86,8 @@ private:
     // each oscillator), so the four layers advance with one vector sine per lane kind.
     veltora::Float4 driftPhaseDepth, driftPhaseFrequency, driftIncrementDepth, driftIncrementFrequency,
         driftAmountDepth, driftAmountFrequency;
-    // The layers' read phases inside their cycles and their detune factors, one layer per lane.
-    veltora::Float4 layerPhase, layerDetune { 1.0f };
+    // The layers' detune factors, one layer per lane.
+    veltora::Float4 layerDetune { 1.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneSynthVoice)
 };
