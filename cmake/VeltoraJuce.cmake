@@ -2,8 +2,8 @@
 # them would compile JUCE again. Here they are linked PRIVATE into one static library, compiled
 # once, and the include directories and definitions are re-exported through `veltora::juce`.
 
-find_package(PkgConfig REQUIRED)
 if(NOT WIN32)
+  find_package(PkgConfig REQUIRED)
   pkg_check_modules(VELTORA_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
 endif()
 
@@ -18,6 +18,8 @@ set(VELTORA_JUCE_DEFINITIONS
   JUCE_STRICT_REFCOUNTEDPOINTER=1
   JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 if(WIN32)
+  # No FLAC or Ogg Vorbis libraries exist for MinGW here: the Windows module reads WAV, AIFF, MP3 and
+  # what the Windows Media reader opens. Text is laid out with GDI (MinGW has no DirectWrite headers).
   list(APPEND VELTORA_JUCE_DEFINITIONS JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0 JUCE_USE_DIRECTWRITE=0)
 endif()
 
@@ -30,8 +32,22 @@ target_link_libraries(veltora_juce_objects PRIVATE
 target_compile_definitions(veltora_juce_objects PUBLIC ${VELTORA_JUCE_DEFINITIONS})
 # the system libraries JUCE's modules need (Debian's JUCE uses the system codecs and image libraries)
 if(WIN32)
-  set(VELTORA_JUCE_SYSTEM_LIBS png jpeg z uuid wsock32 wininet version ole32 ws2_32 oleaut32 imm32
-      comdlg32 shlwapi rpcrt4 winmm dxgi opengl32)
+  # Debian's JUCE always uses the system image libraries; MinGW has only zlib, so libpng and libjpeg
+  # are static libraries built from Debian's sources into this prefix (tools/windows/build-windows.sh).
+  set(VELTORA_WINDOWS_DEPS "" CACHE PATH "Prefix of the static MinGW libpng and libjpeg")
+  find_path(VELTORA_PNG_INCLUDE png.h PATHS "${VELTORA_WINDOWS_DEPS}/include"
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_library(VELTORA_PNG_LIBRARY NAMES png16 png PATHS "${VELTORA_WINDOWS_DEPS}/lib"
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  find_library(VELTORA_JPEG_LIBRARY NAMES jpeg PATHS "${VELTORA_WINDOWS_DEPS}/lib"
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT VELTORA_PNG_INCLUDE OR NOT VELTORA_PNG_LIBRARY OR NOT VELTORA_JPEG_LIBRARY)
+    message(FATAL_ERROR "No static MinGW libpng/libjpeg under VELTORA_WINDOWS_DEPS='${VELTORA_WINDOWS_DEPS}' "
+                        "(tools/windows/build-windows.sh builds them)")
+  endif()
+  target_include_directories(veltora_juce_objects SYSTEM PRIVATE "${VELTORA_PNG_INCLUDE}")
+  set(VELTORA_JUCE_SYSTEM_LIBS "${VELTORA_PNG_LIBRARY}" "${VELTORA_JPEG_LIBRARY}" z
+      uuid wsock32 wininet version ole32 ws2_32 oleaut32 imm32 comdlg32 shlwapi rpcrt4 winmm dxgi)
 else()
   pkg_check_modules(VELTORA_SYSLIBS REQUIRED IMPORTED_TARGET freetype2 zlib libpng libjpeg)
   set(VELTORA_JUCE_SYSTEM_LIBS PkgConfig::VELTORA_CODECS PkgConfig::VELTORA_SYSLIBS rt dl pthread)

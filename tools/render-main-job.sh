@@ -12,7 +12,8 @@ fi
 build=$(cd "$1" && pwd)
 out=${2:-"$build/veltora-phrase.wav"}
 host="$build/tools/host/veltora_host"
-bundle=$(find "$build" -path '*/VST3/Veltora.vst3' -prune -print 2>/dev/null | head -n 1)
+# the Windows module's build folder (build/windows) holds a Veltora.vst3 too: not this one
+bundle=$(find "$build" -path "$build/windows" -prune -o -path '*/VST3/Veltora.vst3' -prune -print 2>/dev/null | head -n 1)
 
 if [ ! -x "$host" ]; then
     echo "$0: no host harness at $host (build the target veltora_host)" >&2

@@ -1,5 +1,6 @@
 #include "engine/storage/AppDataFolder.h"
 #include "engine/storage/PlatformDataRoot.h"
+#include "engine/storage/WindowsFileNames.h"
 
 #include <cstdio>
 #include <memory>
@@ -21,8 +22,7 @@ namespace
             return false;
 
        #if JUCE_WINDOWS
-        // Windows drops trailing dots and spaces (".. " is ".."), and ':' names a drive or a stream
-        if (segment.trimCharactersAtEnd (". ").isEmpty() || segment.containsChar (':'))
+        if (WindowsFileNames::isUnsafeName (segment))
             return false;
        #endif
         return true;

@@ -1,0 +1,38 @@
+# The 64-bit Windows module: with VELTORA_WINDOWS on, this (native) build also cross-builds the
+# Windows Veltora.vst3 and harness into <build>/windows (tools/windows/build-windows.sh, after the build
+# tools exist here) and CTest runs them under Wine. Off by default for a developer's own builds; CI
+# (CI=true) always builds and tests it.
+
+if("$ENV{CI}" STREQUAL "true")
+  set(VELTORA_WINDOWS_DEFAULT ON)
+else()
+  set(VELTORA_WINDOWS_DEFAULT OFF)
+endif()
+option(VELTORA_WINDOWS "Also cross-build the Windows VST3 module with MinGW-w64 and test it under Wine"
+       ${VELTORA_WINDOWS_DEFAULT})
+if("$ENV{CI}" STREQUAL "true" AND NOT VELTORA_WINDOWS)
+  message(WARNING "CI builds and tests the Windows module: VELTORA_WINDOWS is switched on")
+  set(VELTORA_WINDOWS ON CACHE BOOL "" FORCE)
+endif()
+
+if(VELTORA_WINDOWS)
+  set(VELTORA_WINDOWS_BUILD_DIR "${CMAKE_BINARY_DIR}/windows")
+  get_property(VELTORA_TOOL_TARGETS GLOBAL PROPERTY VELTORA_BUILD_TOOLS)
+  add_custom_target(veltora_windows ALL
+    COMMAND bash "${PROJECT_SOURCE_DIR}/tools/windows/build-windows.sh"
+            "${CMAKE_BINARY_DIR}" "${VELTORA_WINDOWS_BUILD_DIR}"
+    USES_TERMINAL
+    COMMENT "Cross-building the Windows module"
+    VERBATIM)
+  add_dependencies(veltora_windows ${VELTORA_TOOL_TARGETS})
+
+  if(VELTORA_BUILD_TESTS)
+    add_test(NAME windows_module_under_wine
+      COMMAND bash "${PROJECT_SOURCE_DIR}/tools/windows/wine-test.sh"
+              "${VELTORA_WINDOWS_BUILD_DIR}"
+              "$<TARGET_FILE:veltora_host>"
+              "${VELTORA_VST3}"
+              "$<TARGET_FILE:veltora_wav_compare>")
+    set_tests_properties(windows_module_under_wine PROPERTIES TIMEOUT 600)
+  endif()
+endif()

@@ -1,0 +1,80 @@
+// Compares two renderings sample by sample: the Windows module's against the Linux module's.
+// usage: veltora_wav_compare <a.wav> <b.wav> <tolerance>
+// Passes (exit 0) when both have the same rate, channels and length, every sample is finite, and no
+// sample differs by more than the tolerance (linear full scale). Prints the largest difference.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+std::unique_ptr<juce::AudioFormatReader> openWav (const char* path)
+{
+    juce::WavAudioFormat wav;
+    auto stream = std::make_unique<juce::FileInputStream> (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+    if (! stream->openedOk())
+        return nullptr;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.get(), true));
+    if (reader != nullptr)
+        stream.release();
+    return reader;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 4)
+    {
+        std::fprintf (stderr, "usage: veltora_wav_compare <a.wav> <b.wav> <tolerance>\n");
+        return 2;
+    }
+    const double tolerance = std::atof (argv[3]);
+    auto a = openWav (argv[1]);
+    auto b = openWav (argv[2]);
+    if (a == nullptr || b == nullptr)
+    {
+        std::fprintf (stderr, "cannot read %s\n", a == nullptr ? argv[1] : argv[2]);
+        return 1;
+    }
+    if (a->sampleRate != b->sampleRate || a->numChannels != b->numChannels || a->lengthInSamples != b->lengthInSamples
+        || a->lengthInSamples <= 0 || a->lengthInSamples > (1 << 26))
+    {
+        std::fprintf (stderr, "format differs: %g Hz %u ch %lld samples vs %g Hz %u ch %lld samples\n",
+                      a->sampleRate, a->numChannels, (long long) a->lengthInSamples,
+                      b->sampleRate, b->numChannels, (long long) b->lengthInSamples);
+        return 1;
+    }
+
+    const int channels = (int) a->numChannels, length = (int) a->lengthInSamples;
+    juce::AudioBuffer<float> bufA (channels, length), bufB (channels, length);
+    a->read (&bufA, 0, length, 0, true, true);
+    b->read (&bufB, 0, length, 0, true, true);
+
+    double maxDiff = 0.0, peak = 0.0;
+    long long worstAt = -1;
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < length; ++i)
+        {
+            const double x = bufA.getSample (ch, i), y = bufB.getSample (ch, i);
+            if (! std::isfinite (x) || ! std::isfinite (y))
+            {
+                std::fprintf (stderr, "non-finite sample at channel %d, sample %d\n", ch, i);
+                return 1;
+            }
+            peak = std::max (peak, std::abs (x));
+            if (std::abs (x - y) > maxDiff)
+            {
+                maxDiff = std::abs (x - y);
+                worstAt = i;
+            }
+        }
+
+    std::printf ("peak %.6g, largest difference %.3g (%.1f dBFS) at sample %lld, tolerance %.3g\n", peak, maxDiff,
+                 maxDiff > 0.0 ? 20.0 * std::log10 (maxDiff) : -999.0, worstAt, tolerance);
+    return maxDiff <= tolerance ? 0 : 1;
+}

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Runs the Windows module under Wine through the Windows host harness, and compares its rendering of
+# a short phrase with the Linux module's.
+#
+#   tools/windows/wine-test.sh <windows-build-dir> <linux-harness> <linux-Veltora.vst3> <wav-compare>
+#
+# Checks: the module is a 64-bit PE DLL with the VST3 entry points that needs only Windows' own DLLs;
+# it loads and shows the product's 80 parameters, one stereo output and MIDI input; it plays notes
+# with finite output; its saved state restores into a second instance with identical bytes; and its
+# rendering equals the Linux module's within RENDER_TOLERANCE.
+#
+# The two builds run the same code with the same constants, so the renderings agree to the rounding
+# of the maths libraries: MinGW's exp, log2, log10 and tanh differ from glibc's in the last bit for
+# some arguments, and those bits travel through the oscillators' phases and the filters' states
+# (about 9e-5 at most on the built-in phrase). 1e-4 (-80 dBFS) leaves room for that and no more: a
+# larger difference is a portability fault to find, not a reason to raise the bound.
+RENDER_TOLERANCE=1e-4
+set -euo pipefail
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 <windows-build-dir> <linux-harness> <linux-Veltora.vst3> <wav-compare>" >&2
+    exit 2
+fi
+WIN_BUILD=$(cd "$1" && pwd)
+LINUX_HARNESS=$2
+LINUX_MODULE=$3
+COMPARE=$4
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "--- $*"; }
+
+module="$WIN_BUILD/Veltora_artefacts/Release/VST3/Veltora.vst3/Contents/x86_64-win/Veltora.vst3"
+harness=$(find "$WIN_BUILD" -name veltora_host.exe -type f | head -n 1)
+[ -f "$module" ] || fail "no Windows module at $module (run tools/windows/build-windows.sh)"
+[ -n "$harness" ] || fail "no Windows host harness veltora_host.exe under $WIN_BUILD"
+
+work="$WIN_BUILD/wine-test"
+rm -rf "$work"
+mkdir -p "$work"
+
+# ---- the module's file: PE32+, entry points, dependencies -----------------------------------------
+step "module file"
+objdump=x86_64-w64-mingw32-objdump
+headers=$("$objdump" -p "$module")
+grep -q "file format pei-x86-64" <<< "$headers" || fail "not a 64-bit PE file"
+for entry in GetPluginFactory InitDll ExitDll; do
+    grep -Eq "[[:space:]]$entry\$" <<< "$headers" || fail "the module does not export $entry"
+done
+# Windows' own DLLs only: a MinGW runtime or library DLL here would be missing on a user's machine.
+system_dlls=(kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll comdlg32.dll
+             shlwapi.dll wininet.dll ws2_32.dll wsock32.dll version.dll imm32.dll winmm.dll rpcrt4.dll dxgi.dll
+             msvcrt.dll comctl32.dll opengl32.dll setupapi.dll crypt32.dll dwmapi.dll uxtheme.dll)
+while read -r dll; do
+    lower=$(tr '[:upper:]' '[:lower:]' <<< "$dll")
+    case "$lower" in api-ms-win-*) continue ;; esac
+    [[ " ${system_dlls[*]} " == *" $lower "* ]] || fail "the module needs $dll, which is not part of Windows"
+done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<< "$headers")
+echo "$(stat -c %s "$module") bytes; imports: $(sed -n 's/^[[:space:]]*DLL Name: //p' <<< "$headers" | sort -u | tr '\n' ' ')"
+
+# ---- Wine: a private prefix in the build folder, no display, no Mono/Gecko downloads --------------
+export WINEPREFIX="$WIN_BUILD/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+unset DISPLAY WAYLAND_DISPLAY
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    step "creating the Wine prefix"
+    wine wineboot -i > "$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; fail "wineboot failed"; }
+    wineserver -w
+fi
+trap 'wineserver -k > /dev/null 2>&1 || true' EXIT
+
+winpath() { winepath -w "$1" 2>/dev/null; }
+win() { wine "$harness" "$@"; }
+wmodule=$(winpath "$module")
+
+# ---- loads: 80 parameters, one stereo output, MIDI in ---------------------------------------------
+step "info"
+win info "$wmodule" > "$work/info.txt" 2>&1 || { cat "$work/info.txt"; fail "the harness could not load the module"; }
+tr -d '\r' < "$work/info.txt" > "$work/info-windows.txt"
+head -n 9 "$work/info-windows.txt"
+grep -qx 'parameters: [0-9]* in all, 80 of the plug-in.s own' "$work/info-windows.txt" ||
+    fail "the module does not show the product's 80 parameters"
+grep -qx 'midi input: yes' "$work/info-windows.txt" || fail "the module takes no MIDI"
+grep -qx 'output bus 0: "Output" Stereo' "$work/info-windows.txt" || fail "no stereo output bus \"Output\""
+! grep -q '^input bus' "$work/info-windows.txt" || fail "the module has an input bus"
+# Everything a host sees (names, categories, buses, every parameter's identifier, name and default)
+# is the same as the Linux module shows.
+"$LINUX_HARNESS" info "$LINUX_MODULE" > "$work/info-linux.txt" 2>&1 || { cat "$work/info-linux.txt"; fail "the Linux harness failed"; }
+diff -u "$work/info-linux.txt" "$work/info-windows.txt" || fail "the Windows module shows a host something else than the Linux module"
+
+# ---- plays notes with finite output, and the same rendering as the Linux module -------------------
+step "render"
+win render "$wmodule" --rate 48000 --block 512 --out "$(winpath "$work/windows.wav")" > "$work/render-windows.txt" 2>&1 ||
+    { cat "$work/render-windows.txt"; fail "rendering under Wine failed"; }
+"$LINUX_HARNESS" render "$LINUX_MODULE" --rate 48000 --block 512 --out "$work/linux.wav" > "$work/render-linux.txt" 2>&1 ||
+    { cat "$work/render-linux.txt"; fail "rendering with the Linux module failed"; }
+"$COMPARE" "$work/windows.wav" "$work/linux.wav" "$RENDER_TOLERANCE" ||
+    fail "the Windows rendering differs from the Linux rendering"
+
+# ---- state: save, restore into a second instance, save again: identical bytes ---------------------
+step "state round trip"
+win roundtrip "$wmodule" > "$work/roundtrip.txt" 2>&1 || { cat "$work/roundtrip.txt"; fail "state round trip failed"; }
+tr -d '\r' < "$work/roundtrip.txt"
+
+wineserver -w
+echo "PASS: the Windows module loads, plays, restores its state and renders as the Linux module does"
