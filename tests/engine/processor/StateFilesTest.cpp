@@ -1,0 +1,186 @@
+#include "engine/processor/MarluneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // Answers every dialog from the test's script, at once.
+    struct ScriptedDialogs : public StateFileDialogs
+    {
+        juce::File nextFile;
+        bool replaceAnswer = true;
+        juce::StringArray titles, replaceQuestions, errors;
+
+        void chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&,
+                               std::function<void (const juce::File&)> done) override
+        {
+            titles.add (title);
+            done (nextFile);
+        }
+        void chooseFileToSave (const juce::String& title, const juce::File&, const juce::String&,
+                               std::function<void (const juce::File&)> done) override
+        {
+            titles.add (title);
+            done (nextFile);
+        }
+        void confirmReplace (const juce::StringArray& files, std::function<void (bool)> done) override
+        {
+            replaceQuestions.addArray (files);
+            done (replaceAnswer);
+        }
+        void showError (const juce::String& title, const juce::String&) override { errors.add (title); }
+    };
+
+    struct StateFilesFixture : public ::testing::Test
+    {
+        juce::TemporaryFile tempRoot;
+        juce::File root, exports;
+        ScriptedDialogs* dialogs = nullptr;
+
+        void SetUp() override
+        {
+            root = tempRoot.getFile();
+            exports = root.getChildFile ("exports");
+            exports.createDirectory();
+        }
+        void TearDown() override { root.deleteRecursively(); }
+
+        std::unique_ptr<MarluneAudioProcessor> makeProcessor()
+        {
+            auto p = std::make_unique<MarluneAudioProcessor> (root);
+            auto d = std::make_unique<ScriptedDialogs>();
+            dialogs = d.get();
+            p->setFileDialogs (std::move (d));
+            return p;
+        }
+
+        juce::File userModels() const { return root.getChildFile ("Dunmarrow/Veltora/User Models"); }
+    };
+
+    juce::MemoryBlock stateOf (MarluneAudioProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+}
+
+TEST_F (StateFilesFixture, ExportedPairImportsBackThroughThePatch)
+{
+    auto a = makeProcessor();
+    a->getParameterObject (5)->setValueNotifyingHost (0.8f);
+    a->getSynth().setKeyRange (30, 90);
+    dialogs->nextFile = exports.getChildFile ("My Sound.vepatch");
+    bool saved = false;
+    a->savePluginStateFiles ([&] (bool ok) { saved = ok; });
+    ASSERT_TRUE (saved);
+    EXPECT_TRUE (exports.getChildFile ("My Sound.vepatch").existsAsFile());
+    EXPECT_TRUE (exports.getChildFile ("My Sound.vemodel").existsAsFile());
+    EXPECT_TRUE (dialogs->replaceQuestions.isEmpty());
+
+    auto b = makeProcessor();
+    dialogs->nextFile = exports.getChildFile ("My Sound.vepatch");
+    bool loaded = false;
+    juce::String name;
+    b->loadPluginStateFile ([&] (bool l, const juce::String& n) { loaded = l; name = n; });
+    EXPECT_TRUE (loaded);
+    EXPECT_EQ (name, "My Sound.vepatch");
+    EXPECT_EQ (stateOf (*b), stateOf (*a));
+    // the state names the model that was current at export time, not the file beside it
+    EXPECT_EQ (b->getModelPath(), a->getModelPath());
+
+    // the model of the pair loads as an absolute reference
+    dialogs->nextFile = exports.getChildFile ("My Sound.vemodel");
+    b->loadPluginStateFile ([&] (bool l, const juce::String& n) { loaded = l; name = n; });
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (b->getModelLocationType(), (int) MarluneAudioProcessor::absoluteModel);
+    EXPECT_EQ (b->getModelPath(), exports.getChildFile ("My Sound.vemodel").getFullPathName());
+}
+
+TEST_F (StateFilesFixture, ImportChecksTheExtensionWithoutCaseAndRefusesBadPatches)
+{
+    auto a = makeProcessor();
+    const auto upper = exports.getChildFile ("LOUD.VEPATCH");
+    const auto state = stateOf (*a);
+    upper.replaceWithData (state.getData(), state.getSize());
+
+    bool loaded = false;
+    juce::String name;
+    dialogs->nextFile = upper;
+    a->loadPluginStateFile ([&] (bool l, const juce::String& n) { loaded = l; name = n; });
+    EXPECT_TRUE (loaded);
+    EXPECT_EQ (name, "LOUD.VEPATCH");
+
+    const auto tiny = exports.getChildFile ("tiny.vepatch");
+    tiny.replaceWithData ("ab", 2);
+    dialogs->nextFile = tiny;
+    a->loadPluginStateFile ([&] (bool l, const juce::String& n) { loaded = l; name = n; });
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (name, "Error loading file");
+
+    dialogs->nextFile = exports.getChildFile ("notes.txt");
+    a->loadPluginStateFile ([&] (bool l, const juce::String& n) { loaded = l; name = n; });
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (name, "");
+
+    dialogs->nextFile = juce::File(); // cancelled
+    a->loadPluginStateFile ([&] (bool l, const juce::String& n) { loaded = l; name = n; });
+    EXPECT_FALSE (loaded);
+}
+
+TEST_F (StateFilesFixture, ExportAsksBeforeReplacingAndReportsFailure)
+{
+    auto a = makeProcessor();
+    const auto patch = exports.getChildFile ("Pair.vepatch");
+    patch.replaceWithText ("old");
+
+    dialogs->nextFile = patch;
+    dialogs->replaceAnswer = false;
+    bool saved = true;
+    a->savePluginStateFiles ([&] (bool ok) { saved = ok; });
+    EXPECT_FALSE (saved);
+    EXPECT_EQ (dialogs->replaceQuestions.size(), 1);
+    EXPECT_EQ (patch.loadFileAsString(), "old");
+    EXPECT_FALSE (exports.getChildFile ("Pair.vemodel").exists());
+
+    dialogs->replaceAnswer = true;
+    a->savePluginStateFiles ([&] (bool ok) { saved = ok; });
+    EXPECT_TRUE (saved);
+    EXPECT_NE (patch.loadFileAsString(), "old");
+
+    // a folder in the way of the model file: nothing is claimed to be saved
+    exports.getChildFile ("Blocked.vemodel").createDirectory();
+    dialogs->nextFile = exports.getChildFile ("Blocked.vepatch");
+    a->savePluginStateFiles ([&] (bool ok) { saved = ok; });
+    EXPECT_FALSE (saved);
+    EXPECT_EQ (dialogs->errors.size(), 1);
+}
+
+TEST_F (StateFilesFixture, LocatingAModelMakesAnAbsoluteReference)
+{
+    auto a = makeProcessor();
+    userModels().createDirectory();
+    const auto file = userModels().getChildFile ("Found.vemodel");
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (a->getAudioModel().writeToStream (out));
+    }
+
+    dialogs->nextFile = file;
+    bool located = false;
+    a->locateMissingModel ([&] (bool ok) { located = ok; });
+    EXPECT_TRUE (located);
+    EXPECT_EQ (dialogs->titles[dialogs->titles.size() - 1], "Locate Audio Model");
+    EXPECT_EQ (a->getModelLocationType(), (int) MarluneAudioProcessor::absoluteModel);
+    EXPECT_FALSE (a->isModelMissing());
+
+    // an unreadable choice leaves the model and the reference as they were
+    const auto broken = exports.getChildFile ("Broken.vemodel");
+    broken.replaceWithText ("not a model");
+    dialogs->nextFile = broken;
+    a->locateMissingModel ([&] (bool ok) { located = ok; });
+    EXPECT_FALSE (located);
+    EXPECT_EQ (a->getModelPath(), file.getFullPathName());
+
+    EXPECT_EQ (a->getModelFileName(), "Found.vemodel");
+}
