@@ -1,0 +1,395 @@
+// Draws every picture of the artwork table at twice its design size and writes them as PNG files.
+// usage: ArtworkGenerator <output folder> <regular font file> <bold font file>
+//
+// One look throughout: dark slate plates, light blue-grey text and a single blue accent, all as
+// plain vector shapes. Only the given font files and the table decide the output, so the same
+// inputs give the same bytes on every run.
+
+#include "tools/artwork/ArtworkTable.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+
+namespace
+{
+using veltora::artwork::Kind;
+using veltora::artwork::Picture;
+
+const juce::Colour background (0xff1b2026), plate (0xff242b33), plateLight (0xff2e3640), edge (0xff3a4450),
+    text (0xffcce2f4), dimText (0xff6f7f8e), accent (0xff4f8fe6), accentDark (0xff2d5a99);
+
+enum class Variant { normal, pressed, selected, disabled };
+
+Variant variantOf (const juce::String& name)
+{
+    if (name.contains ("_click") || name.endsWith ("_on_default.png"))
+        return name.contains ("_click") ? Variant::pressed : Variant::selected;
+    if (name.contains ("_active"))
+        return Variant::selected;
+    if (name.contains ("_disabled"))
+        return Variant::disabled;
+    return Variant::normal;
+}
+
+struct Fonts
+{
+    juce::Font regular, bold;
+};
+
+juce::Font loadFont (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    if (file.loadFileAsData (data))
+        if (auto t = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize()))
+            return juce::Font (t);
+    return {};
+}
+
+void caption (juce::Graphics& g, const juce::String& s, juce::Rectangle<float> r, const juce::Font& font, float height,
+              juce::Colour colour, juce::Justification j = juce::Justification::centred)
+{
+    g.setColour (colour);
+    g.setFont (font.withHeight (height).withExtraKerningFactor (0.06f));
+    g.drawFittedText (s, r.toNearestInt(), j, 1, 0.5f);
+}
+
+void drawPlate (juce::Graphics& g, juce::Rectangle<float> r, float s, juce::Colour fill)
+{
+    g.setColour (fill);
+    g.fillRoundedRectangle (r.reduced (s), 4.0f * s);
+    g.setColour (edge);
+    g.drawRoundedRectangle (r.reduced (s * 1.5f), 4.0f * s, s);
+}
+
+void drawIcon (juce::Graphics& g, const juce::String& icon, juce::Rectangle<float> r, float s, juce::Colour c)
+{
+    g.setColour (c);
+    const auto b = r.reduced (r.getWidth() * 0.28f);
+    const float stroke = 1.5f * s;
+    juce::Path p;
+    if (icon == "add")
+    {
+        p.startNewSubPath (b.getCentreX(), b.getY()); p.lineTo (b.getCentreX(), b.getBottom());
+        p.startNewSubPath (b.getX(), b.getCentreY()); p.lineTo (b.getRight(), b.getCentreY());
+    }
+    else if (icon == "delete" || icon == "close")
+    {
+        p.startNewSubPath (b.getTopLeft()); p.lineTo (b.getBottomRight());
+        p.startNewSubPath (b.getTopRight()); p.lineTo (b.getBottomLeft());
+    }
+    else if (icon == "arrow")
+    {
+        p.startNewSubPath (b.getX(), b.getY()); p.lineTo (b.getX(), b.getBottom());
+        p.lineTo (b.getX() + b.getWidth() * 0.3f, b.getY() + b.getHeight() * 0.7f);
+        p.lineTo (b.getRight(), b.getY() + b.getHeight() * 0.7f); p.closeSubPath();
+        g.fillPath (p);
+        return;
+    }
+    else if (icon == "drag-section")
+    {
+        p.startNewSubPath (b.getX(), b.getCentreY()); p.lineTo (b.getRight(), b.getCentreY());
+        p.startNewSubPath (b.getX(), b.getY()); p.lineTo (b.getX(), b.getBottom());
+        p.startNewSubPath (b.getRight(), b.getY()); p.lineTo (b.getRight(), b.getBottom());
+    }
+    else if (icon == "fine")
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const float x = b.getX() + b.getWidth() * (float) i / 3.0f;
+            p.startNewSubPath (x, b.getBottom()); p.lineTo (x, b.getBottom() - b.getHeight() * (i % 3 == 0 ? 1.0f : 0.5f));
+        }
+    }
+    else if (icon == "edit")
+    {
+        p.startNewSubPath (b.getX(), b.getBottom()); p.lineTo (b.getRight(), b.getY());
+        p.startNewSubPath (b.getX(), b.getBottom()); p.lineTo (b.getX() + b.getWidth() * 0.35f, b.getBottom());
+    }
+    else if (icon == "down" || icon == "prev" || icon == "next")
+    {
+        juce::Path t;
+        if (icon == "down")
+            t.addTriangle (r.getX() + r.getWidth() * 0.15f, r.getY() + r.getHeight() * 0.2f, r.getRight() - r.getWidth() * 0.15f,
+                           r.getY() + r.getHeight() * 0.2f, r.getCentreX(), r.getBottom() - r.getHeight() * 0.2f);
+        else if (icon == "prev")
+            t.addTriangle (b.getRight(), b.getY(), b.getRight(), b.getBottom(), b.getX(), b.getCentreY());
+        else
+            t.addTriangle (b.getX(), b.getY(), b.getX(), b.getBottom(), b.getRight(), b.getCentreY());
+        g.fillPath (t);
+        return;
+    }
+    else if (icon == "info")
+    {
+        g.drawEllipse (b, stroke);
+        p.startNewSubPath (b.getCentreX(), b.getCentreY() - b.getHeight() * 0.05f); p.lineTo (b.getCentreX(), b.getBottom() - b.getHeight() * 0.2f);
+        g.fillEllipse (b.getCentreX() - s, b.getY() + b.getHeight() * 0.2f - s, 2 * s, 2 * s);
+    }
+    else if (icon == "menu")
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const float y = b.getY() + b.getHeight() * (0.15f + 0.35f * (float) i);
+            p.startNewSubPath (b.getX(), y); p.lineTo (b.getRight(), y);
+        }
+    }
+    else if (icon.startsWith ("sound"))
+    {
+        juce::Path speaker;
+        speaker.startNewSubPath (b.getX(), b.getY() + b.getHeight() * 0.35f);
+        speaker.lineTo (b.getX() + b.getWidth() * 0.3f, b.getY() + b.getHeight() * 0.35f);
+        speaker.lineTo (b.getCentreX(), b.getY()); speaker.lineTo (b.getCentreX(), b.getBottom());
+        speaker.lineTo (b.getX() + b.getWidth() * 0.3f, b.getY() + b.getHeight() * 0.65f);
+        speaker.lineTo (b.getX(), b.getY() + b.getHeight() * 0.65f); speaker.closeSubPath();
+        g.fillPath (speaker);
+        if (icon.endsWith ("on"))
+            p.addCentredArc (b.getCentreX(), b.getCentreY(), b.getWidth() * 0.45f, b.getHeight() * 0.45f, 0.0f, 0.7f, 2.4f, true);
+        else
+        {
+            p.startNewSubPath (b.getRight() - b.getWidth() * 0.3f, b.getY() + b.getHeight() * 0.3f); p.lineTo (b.getRight(), b.getBottom() - b.getHeight() * 0.3f);
+            p.startNewSubPath (b.getRight(), b.getY() + b.getHeight() * 0.3f); p.lineTo (b.getRight() - b.getWidth() * 0.3f, b.getBottom() - b.getHeight() * 0.3f);
+        }
+    }
+    else if (icon.startsWith ("clipview"))
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const float x = b.getX() + b.getWidth() * (0.1f + 0.4f * (float) i);
+            p.startNewSubPath (x, b.getY()); p.lineTo (x, b.getBottom());
+        }
+        if (icon.endsWith ("off"))
+        {
+            p.startNewSubPath (b.getTopLeft()); p.lineTo (b.getBottomRight());
+        }
+    }
+    g.strokePath (p, juce::PathStrokeType (stroke, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, float s)
+{
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff20262d), 0, 0, juce::Colour (0xff15191e), 0, r.getHeight(), false));
+    g.fillRect (r);
+    // faint panel grid: the fixed sections of the page sit on slightly lighter plates
+    const juce::Rectangle<float> sections[] = { { 10, 10, 162, 260 }, { 183, 20, 656, 292 }, { 183, 318, 656, 139 },
+                                                { 855, 49, 152, 150 }, { 855, 205, 152, 125 }, { 855, 336, 152, 120 },
+                                                { 10, 280, 162, 177 } };
+    for (auto sec : sections)
+    {
+        g.setColour (plate.withAlpha (0.55f));
+        g.fillRoundedRectangle (sec * s, 5.0f * s);
+        g.setColour (edge.withAlpha (0.6f));
+        g.drawRoundedRectangle ((sec * s).reduced (0.5f * s), 5.0f * s, 0.75f * s);
+    }
+}
+
+void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name, const Fonts& fonts, float s,
+                  juce::Random& random)
+{
+    const juce::Rectangle<float> r (0.0f, 0.0f, (float) p.width * s, (float) p.height * s);
+    const auto v = variantOf (name);
+    const juce::String cap (p.caption);
+    const float smallText = juce::jmin (r.getHeight() * 0.5f, 9.5f * s);
+
+    switch (p.kind)
+    {
+        case Kind::Screen:
+            drawScreen (g, r, s);
+            break;
+
+        case Kind::Panel:
+        case Kind::PanelDisabled:
+            drawPlate (g, r, s, p.kind == Kind::PanelDisabled ? background : plate);
+            if (cap.isNotEmpty())
+                caption (g, cap, r.withHeight (16.0f * s).reduced (6.0f * s, 0).translated (0, 3.0f * s), fonts.bold, 9.0f * s,
+                         p.kind == Kind::PanelDisabled ? dimText.withAlpha (0.5f) : dimText, juce::Justification::centredLeft);
+            break;
+
+        case Kind::Button:
+        case Kind::Tab:
+        case Kind::Dropdown:
+        case Kind::Drop:
+        {
+            auto fill = plateLight;
+            auto ink = text;
+            if (v == Variant::pressed) fill = accentDark;
+            if (v == Variant::selected) { fill = accent; ink = juce::Colours::white; }
+            if (v == Variant::disabled) { fill = plate; ink = dimText.withAlpha (0.6f); }
+            drawPlate (g, r, s, fill);
+            if (p.kind == Kind::Tab && v == Variant::selected)
+            {
+                g.setColour (juce::Colours::white.withAlpha (0.8f));
+                g.fillRect (r.getX() + 8 * s, r.getBottom() - 4 * s, r.getWidth() - 16 * s, 1.5f * s);
+            }
+            if (p.kind == Kind::Dropdown)
+                drawIcon (g, "down", r.withTrimmedLeft (r.getWidth() - r.getHeight()).reduced (r.getHeight() * 0.3f), s, ink);
+            if (p.kind == Kind::Drop)
+            {
+                g.setColour (ink.withAlpha (0.4f));
+                g.drawRoundedRectangle (r.reduced (6 * s), 4 * s, s);
+            }
+            caption (g, cap, r.reduced (3.0f * s, 0), fonts.bold, smallText, ink);
+            break;
+        }
+
+        case Kind::Icon:
+        {
+            auto ink = v == Variant::selected ? juce::Colours::white : text;
+            if (v == Variant::disabled) ink = dimText.withAlpha (0.5f);
+            if (r.getWidth() >= 16 * s)
+                drawPlate (g, r, s, v == Variant::selected ? accent : v == Variant::pressed ? accentDark : plateLight);
+            drawIcon (g, cap, r, s, ink);
+            break;
+        }
+
+        case Kind::Power:
+        {
+            const bool on = cap == "on" || v == Variant::selected;
+            const auto b = r.reduced (r.getWidth() * 0.2f);
+            g.setColour (on ? accent : plateLight);
+            g.fillEllipse (r.reduced (s * 2));
+            g.setColour (on ? juce::Colours::white : (v == Variant::pressed ? text : dimText));
+            juce::Path ring;
+            ring.addCentredArc (b.getCentreX(), b.getCentreY(), b.getWidth() / 2.5f, b.getHeight() / 2.5f, 0.0f, 0.6f,
+                                juce::MathConstants<float>::twoPi - 0.6f, true);
+            ring.startNewSubPath (b.getCentreX(), b.getY()); ring.lineTo (b.getCentreX(), b.getCentreY());
+            g.strokePath (ring, juce::PathStrokeType (1.5f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            break;
+        }
+
+        case Kind::Label:
+            caption (g, cap, r, fonts.bold, juce::jmin (r.getHeight() * 0.9f, 10.0f * s), text);
+            break;
+
+        case Kind::VerticalLabel:
+        case Kind::Logo:
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi).translated (0.0f, r.getHeight()));
+            const juce::Rectangle<float> turned (0.0f, 0.0f, r.getHeight(), r.getWidth());
+            caption (g, cap, turned, p.kind == Kind::Logo ? fonts.bold : fonts.regular, turned.getHeight() * 0.9f,
+                     p.kind == Kind::Logo ? text : dimText);
+            break;
+        }
+
+        case Kind::Badge:
+            g.setColour (accent);
+            g.fillRoundedRectangle (r, r.getHeight() / 2);
+            caption (g, cap, r, fonts.bold, r.getHeight() * 0.6f, juce::Colours::white);
+            break;
+
+        case Kind::Handle:
+        {
+            const bool off = cap == "disabled";
+            g.setColour (off ? plateLight : juce::Colour (0xffdfe7ee));
+            if (cap == "left" || cap == "right")
+            {
+                juce::Path t;
+                if (cap == "left") t.addTriangle (r.getRight(), 0, r.getRight(), r.getHeight(), 0, r.getCentreY());
+                else t.addTriangle (0, 0, 0, r.getHeight(), r.getRight(), r.getCentreY());
+                g.fillPath (t);
+                break;
+            }
+            g.fillRoundedRectangle (r.reduced (s), 3 * s);
+            g.setColour (off ? dimText : accent);
+            g.fillRect (r.getX() + 4 * s, r.getCentreY() - 0.75f * s, r.getWidth() - 8 * s, 1.5f * s);
+            break;
+        }
+
+        case Kind::Dot:
+            g.setColour (cap == "primary" ? accent : text);
+            g.fillEllipse (r.reduced (s * 0.5f));
+            g.setColour (juce::Colours::white);
+            g.drawEllipse (r.reduced (s), 0.75f * s);
+            break;
+
+        case Kind::Line:
+        {
+            g.setColour (edge.brighter (0.3f));
+            juce::Path l;
+            l.startNewSubPath (s, s);
+            l.lineTo (s, r.getBottom() - s);
+            l.lineTo (r.getRight() - s, r.getBottom() - s);
+            g.strokePath (l, juce::PathStrokeType (s));
+            break;
+        }
+
+        case Kind::Switch:
+        {
+            g.setColour (plateLight);
+            g.fillRoundedRectangle (r.reduced (s), juce::jmin (r.getWidth(), r.getHeight()) / 2);
+            const float d = juce::jmin (r.getWidth(), r.getHeight()) - 4 * s;
+            if (cap != "track")
+            {
+                g.setColour (accent);
+                const float x = cap == "left" ? 2 * s : r.getRight() - 2 * s - d;
+                g.fillEllipse (x, r.getCentreY() - d / 2, d, d);
+            }
+            break;
+        }
+
+        case Kind::Overlay:
+        {
+            const float fade = juce::jmin (r.getWidth(), r.getHeight()) * 0.35f;
+            auto shade = juce::Colours::black.withAlpha (0.55f);
+            g.setGradientFill (juce::ColourGradient (shade, 0, 0, shade.withAlpha (0.0f), fade, 0, false));
+            g.fillRect (r.withWidth (fade));
+            g.setGradientFill (juce::ColourGradient (shade, r.getRight(), 0, shade.withAlpha (0.0f), r.getRight() - fade, 0, false));
+            g.fillRect (r.withTrimmedLeft (r.getWidth() - fade));
+            break;
+        }
+
+        case Kind::Noise:
+        {
+            for (int y = 0; y < (int) r.getHeight(); y += 2)
+                for (int x = 0; x < (int) r.getWidth(); x += 2)
+                {
+                    g.setColour (juce::Colours::white.withAlpha ((float) random.nextInt (24) / 255.0f));
+                    g.fillRect (x, y, 2, 2);
+                }
+            break;
+        }
+    }
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf (stderr, "usage: ArtworkGenerator <output folder> [regular font] [bold font]\n");
+        return 1;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceGui; // fonts and the renderer, no display needed
+
+    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    if (! out.createDirectory())
+    {
+        std::fprintf (stderr, "ArtworkGenerator: cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    Fonts fonts;
+    if (argc > 2) fonts.regular = loadFont (juce::File (argv[2]));
+    if (argc > 3) fonts.bold = loadFont (juce::File (argv[3]));
+
+    juce::Random random (0x5eed); // fixed seed: the noise texture is the same on every run
+    juce::PNGImageFormat png;
+    for (const auto& picture : veltora::artwork::pictures)
+    {
+        const float scale = 2.0f;
+        juce::Image image (juce::Image::ARGB, picture.width * 2, picture.height * 2, true, juce::SoftwareImageType());
+        {
+            juce::Graphics g (image);
+            drawPicture (g, picture, picture.name, fonts, scale, random);
+        }
+
+        const auto file = out.getChildFile (picture.name);
+        juce::MemoryOutputStream data;
+        if (! png.writeImageToStream (image, data) || ! file.replaceWithData (data.getData(), data.getDataSize()))
+        {
+            std::fprintf (stderr, "ArtworkGenerator: cannot write %s\n", picture.name);
+            return 1;
+        }
+    }
+    return 0;
+}
