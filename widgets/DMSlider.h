@@ -21,6 +21,7 @@ public:
     virtual void paintDefaultSlider (juce::Graphics&);
 
     void setHorizontal (bool shouldBeHorizontal) noexcept { horizontal = shouldBeHorizontal; }
+    using juce::Component::setColour;
     void setColour (juce::Colour c) noexcept { colour = c; }
     void setAccentColour (juce::Colour c) noexcept { accentColour = c; }
 

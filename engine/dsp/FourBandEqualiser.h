@@ -50,6 +50,9 @@ public:
         state cleared. */
     void prepare (float sampleRate, const Settings& settings) noexcept;
 
+    /** Sets the smoothers to `settings` without a ramp (the next ramp length 256), as while switched off. */
+    void snapSmoothers (const Settings& settings) noexcept;
+
     /** Audio thread: filters one block in place, or, while switched off, snaps the smoothers to
         `settings` and leaves the samples alone. */
     void process (float* left, float* right, int numSamples, const Settings& settings) noexcept;
@@ -65,7 +68,6 @@ public:
     Float4 getRightPipe() const noexcept { return pipeRight; }
 
 private:
-    void snapSmoothers (const Settings& settings) noexcept;
     void clearState() noexcept;
     void setCoefficients (const Settings& current) noexcept;
     bool smoothersAreStill() const noexcept;

@@ -11,6 +11,8 @@ class EnvelopeRunner
 public:
     static constexpr float endedPosition = 3.9999f;
 
+    EnvelopeRunner() noexcept { setSampleRate (sampleRate); }
+
     void setEnvelope (BreakpointEnvelope* e) noexcept { envelope = e; }
     BreakpointEnvelope* getEnvelope() const noexcept { return envelope; }
 

@@ -37,35 +37,6 @@ WavetableOscillator::WavetableOscillator()
 }
 
 //==================================================================================================
-/*  Interpolation inside one cycle. The cycle may be fractional (smoothed waves), so the read
-    position is cycleLength * phase, and the sample before index 0 is the last whole sample of the
-    cycle. A cycle length beyond the stored samples (only possible in damaged data) is read as the
-    stored samples, so no index ever leaves the block. */
-float WavetableOscillator::interpolateWave (const Wave& w, float phase) noexcept
-{
-    const int n = w.numSamples;
-    if (w.samples == nullptr || n < 1)
-        return 0.0f;
-
-    float a = w.cycleLength;
-    if (! (a >= 1.0f) || a > (float) n)
-        a = (float) n;
-
-    float p = a * phase;
-    if (! (p > 0.0f))
-        p = 0.0f;
-
-    int i = (int) p;
-    const float fr = p - (float) i;
-    if (i > n - 1)
-        i = n - 1;
-
-    int before = i == 0 ? (int) (a - 1.0f) : i - 1;
-    before = std::clamp (before, 0, n - 1);
-
-    return ((float) w.samples[before] * (1.0f - fr) + (float) w.samples[i] * fr) * sampleScale;
-}
-
 /*  A zone is read at x in [0, 0.9999] between two neighbouring waves A and B; each wave's level is
     scaled by 1 / ((1 - n) * gain + 4n), so normalise 0 restores every cycle's recorded level and 1
     plays every cycle at a quarter of full scale. */
@@ -85,10 +56,18 @@ float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x, float
     if (a == nullptr || b == nullptr)
         return 0.0f;
 
-    const float phase = reader.phase;
-    const float va = interpolateWave (*a, phase) / ((1.0f - n) * a->gain + 4.0f * n);
-    const float vb = b == a ? va : interpolateWave (*b, phase) / ((1.0f - n) * b->gain + 4.0f * n);
-    return va * (1.0f - fr) + vb * fr;
+    const CycleIndex ca = indexInCycle (*a, reader.phase);
+    const float da = (1.0f - n) * a->gain + 4.0f * n;
+    if (b == a)
+        return readAt (*a, ca) / da;
+
+    // neighbouring waves usually share their cycle length, and then their read position
+    const bool sameShape = a->cycleLength == b->cycleLength && a->numSamples == b->numSamples && b->samples != nullptr;
+    const CycleIndex cb = sameShape ? ca : indexInCycle (*b, reader.phase);
+
+    // both levels over one division
+    const float db = (1.0f - n) * b->gain + 4.0f * n;
+    return (readAt (*a, ca) * (1.0f - fr) * db + readAt (*b, cb) * fr * da) / (da * db);
 }
 
 float WavetableOscillator::renderCurved (float depth, float zf, float fp, float n) noexcept
@@ -108,9 +87,10 @@ float WavetableOscillator::renderCurved (float depth, float zf, float fp, float 
         return model->curves[std::clamp ((int) zone->bucketIndex, 0, AudioModel::numBuckets - 1)];
     };
 
-    float result = readZone (*z, curveOf (z)->evaluate (depth), n) * (1.0f - m);
-    if (m != 0.0f)
-        result += readZone (*z2, curveOf (z2)->evaluate (depth), n) * m;
+    // the last zone is its own partner: the crossfade would mix it with itself
+    float result = readZone (*z, curveOf (z)->evaluate (depth), n);
+    if (m != 0.0f && z2 != z)
+        result = result * (1.0f - m) + readZone (*z2, curveOf (z2)->evaluate (depth), n) * m;
 
     reader.phase = wrapPhase (reader.phase + fp / sampleRate);
     return result;
@@ -130,9 +110,9 @@ float WavetableOscillator::renderAt (float x, float zf, float fp, float n) noexc
     // no lower limit here: a key below the first zone extrapolates between the two zones
     const float m = z->keySpan > 0 ? (key - (float) z->startKey) / (float) z->keySpan : 0.0f;
 
-    float result = readZone (*z, x, n) * (1.0f - m);
-    if (m != 0.0f)
-        result += readZone (*z2, x, n) * m;
+    float result = readZone (*z, x, n);
+    if (m != 0.0f && z2 != z)
+        result = result * (1.0f - m) + readZone (*z2, x, n) * m;
 
     reader.phase = wrapPhase (reader.phase + fp / sampleRate);
     return result;

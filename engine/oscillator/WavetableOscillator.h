@@ -5,6 +5,7 @@
 #include "engine/dsp/RandomSource.h"
 #include "engine/model/AudioModel.h"
 
+#include <algorithm>
 #include <atomic>
 
 /** Where an oscillator reads inside the current cycle. */
@@ -83,6 +84,10 @@ public:
     float detune = 1.0f;
 
 private:
+    struct CycleIndex { int before, at; float fraction; bool valid; };
+    static CycleIndex indexInCycle (const Wave& w, float phase) noexcept;
+    static float readAt (const Wave& w, CycleIndex c) noexcept;
+
     float readZone (const Marlune::Bucket& zone, float x, float normalise) const noexcept;
     float renderBucketSample (const Marlune::Bucket& bucket, float x) noexcept;
     void applyPostedAudition() noexcept;
@@ -97,3 +102,37 @@ private:
                        postedNormalise { 0.0f }, postedZoneFrequency { 220.0f };
     std::atomic<int> postedGroups { 0 };   // which of the posted values are new
 };
+
+//==================================================================================================
+/*  Interpolation inside one cycle. The cycle may be fractional (smoothed waves), so the read
+    position is cycleLength * phase, and the sample before index 0 is the last whole sample of the
+    cycle. A cycle length beyond the stored samples (only possible in damaged data) is read as the
+    stored samples, so no index ever leaves the block. */
+inline WavetableOscillator::CycleIndex WavetableOscillator::indexInCycle (const Wave& w, float phase) noexcept
+{
+    const int n = w.numSamples;
+    if (w.samples == nullptr || n < 1)
+        return { 0, 0, 0.0f, false };
+
+    float a = w.cycleLength;
+    if (! (a >= 1.0f && a <= (float) n))
+        a = (float) n;
+
+    const float p = std::min (std::max (a * phase, 0.0f), a); // also catches a phase that is not a number
+    int i = (int) p;
+    const float fr = p - (float) i;
+    i = std::min (i, n - 1);
+    const int before = i > 0 ? i - 1 : (int) (a - 1.0f); // 0 <= a - 1 <= n - 1
+    return { before, i, fr, true };
+}
+
+inline float WavetableOscillator::readAt (const Wave& w, CycleIndex c) noexcept
+{
+    return c.valid ? ((float) w.samples[c.before] * (1.0f - c.fraction) + (float) w.samples[c.at] * c.fraction) * (1.0f / 32767.0f)
+                   : 0.0f;
+}
+
+inline float WavetableOscillator::interpolateWave (const Wave& w, float phase) noexcept
+{
+    return readAt (w, indexInCycle (w, phase));
+}

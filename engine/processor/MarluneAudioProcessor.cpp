@@ -2,6 +2,8 @@
 
 #include "engine/dsp/BiquadDesigns.h"
 #include "engine/storage/BinaryData.h"
+#include "engine/synth/MarluneSynthSound.h"
+#include "engine/synth/MarluneSynthVoice.h"
 
 #include <cmath>
 
@@ -16,6 +18,15 @@ namespace
 MarluneAudioProcessor::MarluneAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    synth.setHost (this);
+    synth.setCurrentPlaybackSampleRate (44100.0);
+    synth.updateRampLengths();
+    {
+        const juce::ScopedLock sl (synth.getLock());
+        synth.clearSounds();
+        synth.addSound (new MarluneSynthSound());
+    }
+
     for (int i = 0; i < veltora::ParameterTable::numParameters; ++i)
     {
         auto parameter = veltora::ParameterTable::createParameter (i);
@@ -28,7 +39,49 @@ MarluneAudioProcessor::MarluneAudioProcessor()
     if (const char* model = BinaryData::getNamedResource ("Init_vemodel", modelSize))
         audioModel.readFromMemory (model, (size_t) modelSize);
 
+    {
+        const juce::ScopedLock sl (synth.getLock());
+        for (int i = 0; i < MarluneSynth::numVoiceSlots; ++i)
+        {
+            auto* voice = new MarluneSynthVoice();
+            voice->bind (&audioModel, &synth);
+            voice->setCurrentPlaybackSampleRate (synth.getSampleRate());
+            synth.addVoice (voice);
+        }
+    }
+
     previewOscillator.setModel (&audioModel);
+
+    reverbSendLeft.assign ((size_t) maxChunk, 0.0f);
+    reverbSendRight.assign ((size_t) maxChunk, 0.0f);
+    setReverbCharacter (0);
+    reverb.decay.setTarget (2.0f);
+}
+
+const char* const MarluneAudioProcessor::reverbCharacterNames[numReverbCharacters] = {
+    "normal_drp", "dark_drp", "bright_drp", "cold_drp", "warm_drp", "boomy_drp"
+};
+
+void MarluneAudioProcessor::setReverbOff (bool off) noexcept
+{
+    if (off && ! reverbOff.load())
+        reverb.requestReset();
+    reverbOff.store (off);
+}
+
+void MarluneAudioProcessor::setReverbCharacter (int index) noexcept
+{
+    if (index < 0 || index >= numReverbCharacters)
+        index = 0;
+    reverbCharacter.store (index);
+    int size = 0;
+    const char* data = BinaryData::getNamedResource (reverbCharacterNames[index], size);
+    loadReverbCharacter (data, size);
+}
+
+void MarluneAudioProcessor::loadReverbCharacter (const void* data, int size) noexcept
+{
+    reverb.setCharacter (veltora::ReverbCharacter::fromBytes (data, size));
 }
 
 MarluneAudioProcessor::~MarluneAudioProcessor() = default;
@@ -44,23 +97,31 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
         m.store (0.0f);
 
     sampleRate = (float) std::max (44100.0, newSampleRate);
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    synth.updateRampLengths();
+    if (reverb.getSampleRate() != sampleRate)
+        reverb.prepare (sampleRate);
     resetEffectSmoothers();
+    delay.prepare (sampleRate);
 
     highPass.setCoefficients (veltora::makeButterworthHighPass (veltora::Float4 (sampleRate), veltora::Float4 (20.0f)));
     highPass.reset();
+    equaliser.prepare (sampleRate, getEqSettings());
     previewOscillator.prepareForPreview (sampleRate);
 }
 
 void MarluneAudioProcessor::stopAllSound()
 {
+    synth.stopAllVoices();
     previewOscillator.silencePreview();
 }
 
 void MarluneAudioProcessor::resetEffectSmoothers()
 {
     outputGain.reset (2.0f * getNormalised (Index::outputGain));
-    // also clears the equaliser's filters, as preparation must
-    equaliser.prepare (sampleRate, getEqSettings());
+    equaliser.snapSmoothers (getEqSettings());
+    delay.snapToTargets (delayTargets());
+    reverbSend.reset (3.0f * getNormalised (Index::reverbSend));
 }
 
 veltora::Float4 MarluneAudioProcessor::getEqFrequencies() const noexcept
@@ -100,6 +161,32 @@ veltora::Float4 MarluneAudioProcessor::getEqMagnitude (float frequency) const no
     return veltora::FourBandEqualiser::cascadeMagnitude (bands, frequency, sampleRate);
 }
 
+float MarluneAudioProcessor::getDelayTime() const noexcept
+{
+    return veltora::StereoDelay::delayTimeSeconds (getNormalised (Index::delayTime), getNormalised (Index::delaySync), tempo);
+}
+
+veltora::StereoDelay::Targets MarluneAudioProcessor::delayTargets() const noexcept
+{
+    veltora::StereoDelay::Targets t;
+    t.send = getNormalised (Index::delaySend);
+    t.timeSeconds = getDelayTime();
+    t.feedback = 0.7f * getNormalised (Index::delayFeedback);
+    const float f = getNormalised (Index::delayFilterFrequency);
+    t.filterFrequency = 60.0f + 9940.0f * f * f;
+    t.resonance = 0.3f * getNormalised (Index::delayFilterResonance);
+    t.width = 1.0f - 2.0f * getNormalised (Index::delayWidth);
+    t.lowPass = delayFilterLowPass.load();
+    return t;
+}
+
+void MarluneAudioProcessor::setDelayOff (bool off) noexcept
+{
+    delayOff.store (off);
+    if (off)
+        delay.requestReset();
+}
+
 void MarluneAudioProcessor::updateTempo()
 {
     auto* head = getPlayHead();
@@ -114,7 +201,7 @@ void MarluneAudioProcessor::updateTempo()
     tempo = juce::jlimit (60.0f, 240.0f, tempo);
 }
 
-void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
 
@@ -125,8 +212,20 @@ void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (buffer.getNumChannels() < 2 || numSamples <= 0)
         return;
 
+    synth.polyLegatoAttack.store (getNormalised (Index::polyLegatoAttack));
+    synth.publishEnvelopeSnapshots();
+    synth.renderNextBlock (buffer, midi, 0, numSamples);
+
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getWritePointer (1);
+
+    processEffects (left, right, numSamples);
+}
+
+void MarluneAudioProcessor::processEffects (float* left, float* right, int numSamples) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+    delay.performPendingReset();
 
     for (int start = 0; start < numSamples; start += maxChunk)
         processChunk (left + start, right + start, std::min (maxChunk, numSamples - start));
@@ -136,6 +235,43 @@ void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
 {
     highPass.processStereo (left, right, n);
     equaliser.process (left, right, n, getEqSettings());
+
+    // stereo delay
+    if (delayOff.load())
+        delay.snapToTargets (delayTargets());
+    else
+        raiseMeter (delayReturn, delay.process (left, right, n, delayTargets()));
+
+    // reverb
+    const float sendTarget = 3.0f * getNormalised (Index::reverbSend);
+    if (reverbOff.load())
+    {
+        reverbSend.reset (sendTarget);
+    }
+    else
+    {
+        reverbSend.rampLength = n;
+        reverbSend.setTarget (sendTarget);
+        float* sendL = reverbSendLeft.data();
+        float* sendR = reverbSendRight.data();
+        for (int i = 0; i < n; ++i)
+        {
+            const float send = reverbSend.getNextValue();
+            sendL[i] = send * left[i];
+            sendR[i] = send * right[i];
+        }
+        reverb.setDecayAndSpread (0.1f + 4.9f * getNormalised (Index::reverbDecay), getNormalised (Index::reverbWidth));
+        reverb.process (sendL, sendR, n);
+
+        float peak = 0.0f;
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] += sendL[i];
+            right[i] += sendR[i];
+            peak = std::max (peak, (std::abs (sendL[i]) + std::abs (sendR[i])) * 0.5f);
+        }
+        raiseMeter (reverbReturn, peak);
+    }
 
     // output gain, ramped over the chunk when its target changed
     outputGain.rampLength = n;
@@ -155,6 +291,12 @@ void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
     }
     meters[outputLeft].store (peakL, std::memory_order_relaxed);
     meters[outputRight].store (peakR, std::memory_order_relaxed);
+}
+
+void MarluneAudioProcessor::raiseMeter (Meter m, float value) noexcept
+{
+    if (value > meters[m].load (std::memory_order_relaxed))
+        meters[m].store (value, std::memory_order_relaxed);
 }
 
 void MarluneAudioProcessor::getStateInformation (juce::MemoryBlock&)

@@ -4,9 +4,13 @@
 #include "engine/dsp/FourBandEqualiser.h"
 #include "engine/dsp/LinearSmoother.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/effects/AlgorithmicReverb.h"
+#include "engine/effects/StereoDelay.h"
 #include "engine/model/AudioModel.h"
 #include "engine/oscillator/WavetableOscillator.h"
 #include "engine/params/ParameterTable.h"
+#include "engine/synth/MarluneSynth.h"
+#include "engine/synth/SynthHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -14,7 +18,8 @@
 
 /** The plug-in's audio processor: owns every part of the instrument and runs the block chain. */
 class MarluneAudioProcessor : public juce::AudioProcessor,
-                              public juce::ChangeBroadcaster
+                              public juce::ChangeBroadcaster,
+                              public veltora::SynthHost
 {
 public:
     MarluneAudioProcessor();
@@ -41,7 +46,7 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** The normalised value 0..1 of parameter `index`. */
-    float getNormalised (int index) const noexcept { return parameters[index]->getValue(); }
+    float getNormalised (int index) const noexcept override { return parameters[index]->getValue(); }
     juce::RangedAudioParameter* getParameterObject (int index) const noexcept { return parameters[index]; }
 
     float getEffectSampleRate() const noexcept { return sampleRate; }
@@ -52,7 +57,9 @@ public:
     float readAndClearMeter (Meter m) noexcept { return meters[m].exchange (0.0f); }
     float getMeter (Meter m) const noexcept { return meters[m].load(); }
 
-    veltora::RandomSource& getRandomSource() noexcept { return random; }
+    veltora::RandomSource& getRandomSource() noexcept override { return random; }
+
+    MarluneSynth& getSynth() noexcept { return synth; }
 
     /** Equaliser band settings from the parameters (lane k = band k). */
     veltora::Float4 getEqFrequencies() const noexcept;
@@ -69,11 +76,47 @@ public:
     /** Stops every voice and the audition at once. */
     void stopAllSound();
 
+    // ---- stereo delay ----
+    bool isDelayOff() const noexcept { return delayOff.load(); }
+    /** Switching off clears the lines (on the audio thread, at its next block). */
+    void setDelayOff (bool off) noexcept;
+    bool isDelayFilterLowPass() const noexcept { return delayFilterLowPass.load(); }
+    void setDelayFilterLowPass (bool lowPass) noexcept { delayFilterLowPass.store (lowPass); }
+    /** Seconds: the free time, or the tempo-synced note value. */
+    float getDelayTime() const noexcept;
+
+    // ---- reverb ----
+    static constexpr int numReverbCharacters = 6;
+    /** The compiled-in characters' resource names, in the order of their indices. */
+    static const char* const reverbCharacterNames[numReverbCharacters];
+    bool isReverbOff() const noexcept { return reverbOff.load(); }
+    /** Switching off clears the tail (on the audio thread, at its next block). */
+    void setReverbOff (bool off) noexcept;
+    int getReverbCharacter() const noexcept { return reverbCharacter.load(); }
+    /** An index outside 0..5 selects 0. */
+    void setReverbCharacter (int index) noexcept;
+    /** Any thread: hands 26 normalised values (clamped) to the reverb for its next block. */
+    void loadReverbCharacter (const void* data, int size) noexcept;
+
+    /** Any thread (a state being loaded): the delay lines and the reverb tail are cleared by the
+        audio thread at the start of its next block. */
+    void requestEffectResets() noexcept
+    {
+        delay.requestReset();
+        reverb.requestReset();
+    }
+
+    /** Runs the effect chain and output stage on samples already in place (the synthesiser's
+        output), in parts no longer than the effects' buffers. Audio thread. */
+    void processEffects (float* left, float* right, int numSamples) noexcept;
+
 private:
     void updateTempo();
     void resetEffectSmoothers();
     void processChunk (float* left, float* right, int numSamples);
     veltora::FourBandEqualiser::Settings getEqSettings() const noexcept;
+    veltora::StereoDelay::Targets delayTargets() const noexcept;
+    void raiseMeter (Meter m, float value) noexcept;
 
     std::atomic<float> meters[numMeters] {};
     float sampleRate = 44100.0f;
@@ -84,7 +127,17 @@ private:
     veltora::Biquad4 highPass;
     veltora::FourBandEqualiser equaliser;
 
+    veltora::StereoDelay delay;
+    std::atomic<bool> delayOff { false };
+    std::atomic<bool> delayFilterLowPass { true };
+
+    veltora::AlgorithmicReverb reverb { 0.01f, 1.3f, 0.8f, 0.7f, 0.2f };
+    std::atomic<bool> reverbOff { false };
+    std::atomic<int> reverbCharacter { 0 };
+    std::vector<float> reverbSendLeft, reverbSendRight;
+    veltora::LinearSmoother reverbSend;
     AudioModel audioModel;
+    MarluneSynth synth;
     WavetableOscillator previewOscillator;
 
     juce::RangedAudioParameter* parameters[veltora::ParameterTable::numParameters] {};

@@ -10,19 +10,19 @@ namespace
 {
     const char* const companyFolderName = "Dunmarrow";
 
-    juce::StringArray splitPieces (const juce::String& path)
+    juce::StringArray splitSegments (const juce::String& path)
     {
         return juce::StringArray::fromTokens (path, "/", "");
     }
 
-    bool isPlainName (const juce::String& piece)
+    bool isPlainName (const juce::String& segment)
     {
-        if (piece.isEmpty() || piece == "." || piece == "..")
+        if (segment.isEmpty() || segment == "." || segment == "..")
             return false;
 
        #if JUCE_WINDOWS
         // Windows drops trailing dots and spaces (".. " is ".."), and ':' names a drive or a stream
-        if (piece.trimCharactersAtEnd (". ").isEmpty() || piece.containsChar (':'))
+        if (segment.trimCharactersAtEnd (". ").isEmpty() || segment.containsChar (':'))
             return false;
        #endif
         return true;
@@ -58,8 +58,8 @@ bool AppDataFolder::isPlainRelativePath (const juce::String& path)
         return false;
 
     // both separators are checked, so "a\..\b" cannot climb on Windows either
-    for (const auto& piece : juce::StringArray::fromTokens (path, "/\\", ""))
-        if (! isPlainName (piece))
+    for (const auto& segment : juce::StringArray::fromTokens (path, "/\\", ""))
+        if (! isPlainName (segment))
             return false;
     return true;
 }
@@ -76,9 +76,9 @@ juce::File AppDataFolder::findInstalledFile (const juce::File& dataRoot, const j
     if (! path.exists() || ! isPlainRelativePath (relativePath))
         return {};
 
-    for (const auto& piece : splitPieces (relativePath))
+    for (const auto& segment : splitSegments (relativePath))
     {
-        path = path.getChildFile (piece);
+        path = path.getChildFile (segment);
         if (! path.exists())
             return {};
     }
@@ -146,9 +146,9 @@ bool AppDataFolder::writeFile (const juce::String& relativeFolder, const juce::S
         return false;
 
     auto dir = userRoot;
-    for (const auto& piece : splitPieces (relativeFolder))
+    for (const auto& segment : splitSegments (relativeFolder))
     {
-        dir = dir.getChildFile (piece);
+        dir = dir.getChildFile (segment);
         if (dir.exists() && ! dir.isDirectory())
         {
             std::fputs ("Invalid path (pathname is file)\n", stdout);
@@ -164,8 +164,9 @@ bool AppDataFolder::writeFile (const juce::String& relativeFolder, const juce::S
         return false;
 
     // The new content is written completely beside the target first; only a finished file replaces
-    // the old one, so a full disk or an interrupted write never loses the previous version.
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    // the old one, so a full disk or an interrupted write never loses the previous version. The
+    // temporary name keeps no listed extension, so a leftover is never taken for a preset or model.
+    juce::TemporaryFile temporary (target, dir.getNonexistentChildFile ("." + fileName, ".partial", false));
     {
         juce::FileOutputStream out (temporary.getFile());
         if (! out.openedOk())

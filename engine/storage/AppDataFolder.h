@@ -59,7 +59,7 @@ public:
     const juce::File& getFactoryRoot() const noexcept { return factoryRoot; }
 
     /** True for a '/'-separated relative path of plain names: not empty, not absolute, no empty,
-        "." or ".." piece. Names come from what users type, so nothing may point outside the folder. */
+        "." or ".." segment. Names come from what users type, so nothing may point outside the folder. */
     static bool isPlainRelativePath (const juce::String& path);
 
 private:

@@ -81,14 +81,19 @@ TEST (DMButton, DisabledFlagDimsThePictureAndIgnoresClicks)
     EXPECT_TRUE (log.log.empty());
 }
 
-TEST (DMButton, FallbackIsADarkBoxWhenThePictureIsMissing)
+TEST (DMButton, FallbacksAreDarkBoxesWhenPicturesAreMissing)
 {
-    DMButton b;
-    b.setShowFallbackText (false);
-    b.setBounds (0, 0, 40, 20);
-    const auto c = pixelAt (renderComponent (b), 20, 10);
-    EXPECT_EQ (c.getAlpha(), 0xa0);
-    EXPECT_NEAR (c.getRed(), 0x22, 1);
+    DMButton button;
+    button.setShowFallbackText (false);
+    DMSwitchButton halfSetUp; // an on picture alone is not enough
+    halfSetUp.setup (solid (juce::Colours::green), {}, true, nullptr);
+    for (juce::Component* c : { static_cast<juce::Component*> (&button), static_cast<juce::Component*> (&halfSetUp) })
+    {
+        c->setBounds (0, 0, 40, 20);
+        const auto colour = pixelAt (renderComponent (*c), 2, 2); // a corner inside the rounding, away from text
+        EXPECT_EQ (colour.getAlpha(), 0xa0);
+        EXPECT_NEAR (colour.getRed(), 0x22, 1);
+    }
 }
 
 TEST (DMSwitchButton, TogglesOnReleaseInsideAndDimsWhilePressed)

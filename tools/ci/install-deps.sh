@@ -16,6 +16,12 @@ for list in "${lists[@]}"; do
   done < "$list"
 done
 
+# npm may come from outside Debian, and Debian's package then conflicts with that nodejs: ask for it
+# only when no npm command runs at all.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive

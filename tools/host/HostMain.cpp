@@ -6,6 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cmath>
 #include <iostream>
 
 using namespace veltora::host;
@@ -15,7 +16,7 @@ namespace
 const char* const usage =
     "usage:\n"
     "  veltora_host info <bundle.vst3>\n"
-    "  veltora_host render <bundle.vst3> --out <file.wav> [--rate R] [--block B] [--announce B]\n"
+    "  veltora_host render <bundle.vst3> --out <file.wav> [--rate R] [--block B] [--announce M>=B]\n"
     "                      [--tail seconds] [--midi file.mid] [--state in.bin] [--save-state out.bin]\n"
     "  veltora_host roundtrip <bundle.vst3> [--state in.bin]\n";
 
@@ -161,8 +162,8 @@ int render (PluginHost& host, const juce::StringArray& args)
     }
 
     std::cout << "rendered " << result.numSamples << " frames at " << settings.sampleRate << " Hz, block "
-              << settings.blockSize << ", peak " << juce::Decibels::gainToDecibels (result.peak, -200.0f)
-              << " dBFS (" << result.peak << ")\n";
+              << settings.blockSize << "\npeak: " << result.peak << " ("
+              << juce::Decibels::gainToDecibels (result.peak, -200.0f) << " dBFS)\n";
     if (result.nonFiniteSamples > 0)
         return fail (juce::String (result.nonFiniteSamples) + " samples were not finite");
     std::cout << out.getFullPathName() << "\n";

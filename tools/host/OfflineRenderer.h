@@ -15,7 +15,7 @@ public:
     {
         double sampleRate = 48000.0;
         int blockSize = 512;
-        int announcedBlockSize = 0; // what prepareToPlay is told; 0 means blockSize
+        int announcedBlockSize = 0; // the maximum prepareToPlay is told, at least blockSize; 0 means blockSize
         double tailSeconds = 2.0;   // rendered after the last event
     };
 

@@ -1,0 +1,84 @@
+#include "engine/processor/MarluneAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+// The voice engine under full load: all four layers, filter, sample-and-hold and both LFOs on.
+namespace
+{
+    using P = veltora::ParameterTable::Index;
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+
+    void setUpFullLoad (MarluneAudioProcessor& processor)
+    {
+        const std::pair<int, float> settings[] {
+            { P::filterEnabled, 1.0f }, { P::filterDrive, 0.5f }, { P::filterResonance, 0.4f },
+            { P::snhEnabled, 1.0f }, { P::snhAmount, 0.5f },
+            { P::lfoPitchAmount, 0.3f }, { P::lfoPitchFrequency, 0.5f },
+            { P::lfoDepthAmount, 0.5f }, { P::lfoDepthFrequency, 0.5f },
+            { P::gainLoopTime, 0.5f }, { P::gainRelease, 0.5f }, { P::humanize, 0.5f },
+        };
+        for (const auto& [index, value] : settings)
+            processor.getParameterObject (index)->setValueNotifyingHost (value);
+
+        const veltora::VoiceLayer layers[4] { { 1.0f, 0.2f, 1.0f }, { 0.2f, 1.0f, 2.0f }, { 0.5f, 0.5f, 0.5f },
+                                              { 0.3f, 0.3f, 1.5f } };
+        processor.getSynth().setVoiceLayers (layers, 0xf);
+        processor.prepareToPlay (rate, block);
+    }
+
+    juce::MidiBuffer notesOn (int count)
+    {
+        juce::MidiBuffer midi;
+        for (int i = 0; i < count; ++i)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + i * 2, (juce::uint8) (60 + i)), 0);
+        return midi;
+    }
+}
+
+// Real-time factor of the processor with 24 sounding voices.
+static void processor24Voices (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    MarluneAudioProcessor processor;
+    setUpFullLoad (processor);
+    juce::AudioBuffer<float> buffer (2, block);
+    auto midi = notesOn (24);
+    processor.processBlock (buffer, midi);
+    juce::MidiBuffer none;
+
+    for (auto _ : state)
+    {
+        processor.processBlock (buffer, none);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+    }
+    int sounding = 0;
+    for (int i = 0; i < processor.getSynth().getNumVoices(); ++i)
+        sounding += processor.getSynth().getVoice (i)->isVoiceActive() ? 1 : 0;
+    state.counters["voices"] = sounding;
+    state.counters["realtime_factor"] = benchmark::Counter ((double) block / rate, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK (processor24Voices)->Unit (benchmark::kMicrosecond);
+
+// One voice alone, rendered by the synthesiser only: the time per voice-sample.
+static void oneVoice (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    MarluneAudioProcessor processor;
+    setUpFullLoad (processor);
+    auto& synth = processor.getSynth();
+    juce::AudioBuffer<float> buffer (2, block);
+    synth.renderNextBlock (buffer, notesOn (1), 0, block);
+    juce::MidiBuffer none;
+
+    for (auto _ : state)
+    {
+        synth.publishEnvelopeSnapshots();
+        synth.renderNextBlock (buffer, none, 0, block);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+    }
+    state.counters["ns_per_voice_sample"] = benchmark::Counter ((double) block * 1.0e-9,
+                                                                benchmark::Counter::kIsIterationInvariantRate
+                                                                    | benchmark::Counter::kInvert);
+}
+BENCHMARK (oneVoice)->Unit (benchmark::kMicrosecond);

@@ -1,0 +1,333 @@
+#include "engine/synth/MarluneSynth.h"
+
+#include "engine/synth/SynthesiserVoiceExt.h"
+
+#include <algorithm>
+
+using veltora::VoiceLayer;
+
+namespace
+{
+    // The envelopes a new synthesiser starts with: start point (y, bend), inner points, end point y.
+    // The start point sits at x 0 and the end point at x 4.
+    struct DefaultPoint { float x, y, curveX, curveY; };
+    struct DefaultCurve
+    {
+        float startY, startCurveX, startCurveY;
+        DefaultPoint inner[4];
+        float endY;
+    };
+
+    constexpr DefaultCurve pitchCurve { -1.0f, 0.5f, -0.25f,
+                                        { { 1.0f, 0.1f, 0.5f, 0.0f }, { 2.0f, 0.0f, 0.5f, 0.0f },
+                                          { 2.5f, 0.0f, 0.5f, 0.0f }, { 3.0f, 0.0f, 0.5f, 0.0f } }, -1.0f };
+    constexpr DefaultCurve gainCurve { 0.0f, 0.5f, 0.0f,
+                                       { { 1.0f, 1.0f, 0.5f, 0.9f }, { 2.0f, 0.8f, 0.5f, 0.8f },
+                                         { 2.5f, 0.8f, 0.5f, 0.8f }, { 3.0f, 0.8f, 0.5f, 0.0f } }, 0.0f };
+    constexpr DefaultCurve flatCurve { 1.0f, 0.5f, 1.0f,
+                                       { { 1.0f, 1.0f, 0.5f, 1.0f }, { 2.0f, 1.0f, 0.5f, 1.0f },
+                                         { 2.5f, 1.0f, 0.5f, 1.0f }, { 3.0f, 1.0f, 0.5f, 1.0f } }, 1.0f };
+
+    // Smoother ramp lengths at 44100 Hz: gain strength, LFO targets, pitch bend, depth strength,
+    // filter frequency, filter resonance.
+    constexpr int rampLengthsAt44100[MarluneSynth::numRamps] { 800, 1000, 800, 1200, 100, 100 };
+
+    void applyDefaultCurve (BreakpointEnvelope& envelope, const DefaultCurve& curve)
+    {
+        envelope.setupAsAdlr();
+        envelope.startPoint.y = curve.startY;
+        envelope.startPoint.curveX = curve.startCurveX;
+        envelope.startPoint.curveY = curve.startCurveY;
+        for (const auto& p : curve.inner)
+            envelope.addPoint (p.x, p.y, p.curveX, p.curveY);
+        envelope.endPoint.y = curve.endY;
+        envelope.publishSnapshot();
+    }
+
+    SynthesiserVoiceExt* asExt (juce::SynthesiserVoice* v) noexcept
+    {
+        return dynamic_cast<SynthesiserVoiceExt*> (v);
+    }
+}
+
+MarluneSynth::MarluneSynth()
+{
+    for (auto& c : sourceCurves)
+        c.store (1.0f);
+
+    // Every layer, the fourth included, holds defined values from the start; only layer 0 sounds.
+    const VoiceLayer layers[numLayers] { { 1.0f, 0.0f, 1.0f }, { 0.0f, 1.0f, 1.0f },
+                                         { 1.0f, 1.0f, 1.0f }, { 1.0f, 1.0f, 1.0f } };
+    setVoiceLayers (layers, 1);
+
+    applyDefaultCurve (pitchEnvelope, pitchCurve);
+    applyDefaultCurve (gainEnvelope, gainCurve);
+    applyDefaultCurve (filterEnvelope, flatCurve);
+    applyDefaultCurve (depthEnvelope, flatCurve);
+
+    lfoModulationMatrix.clear();
+    modulationMatrix.clear();
+}
+
+MarluneSynth::~MarluneSynth() = default;
+
+//==================================================================================================
+void MarluneSynth::setVoiceLayers (const VoiceLayer layers[numLayers], int mask)
+{
+    for (int k = 0; k < numLayers; ++k)
+    {
+        layerGainLeft[k].store (layers[k].gainLeft);
+        layerGainRight[k].store (layers[k].gainRight);
+        layerRatio[k].store (layers[k].pitchRatio);
+    }
+    layerEnableMask.store (mask & 0xf);
+    updateActiveLayers();
+}
+
+void MarluneSynth::updateActiveLayers()
+{
+    const float makeup = makeupGain.load();
+    const int mask = layerEnableMask.load();
+    int count = 0;
+
+    for (int k = 0; k < numLayers; ++k)
+    {
+        if ((mask & (1 << k)) == 0)
+            continue;
+        activeGainLeft[count].store (layerGainLeft[k].load() * makeup);
+        activeGainRight[count].store (layerGainRight[k].load() * makeup);
+        activeRatio[count].store (layerRatio[k].load());
+        ++count;
+    }
+    activeLayerCount.store (count);
+}
+
+VoiceLayer MarluneSynth::getVoiceLayer (int index) const noexcept
+{
+    index &= 3;
+    return { layerGainLeft[index].load (std::memory_order_relaxed), layerGainRight[index].load (std::memory_order_relaxed),
+             layerRatio[index].load (std::memory_order_relaxed) };
+}
+
+int MarluneSynth::getActiveLayers (VoiceLayer out[numLayers]) const noexcept
+{
+    const int count = std::clamp (activeLayerCount.load (std::memory_order_relaxed), 0, numLayers);
+    for (int k = 0; k < count; ++k)
+        out[k] = { activeGainLeft[k].load (std::memory_order_relaxed), activeGainRight[k].load (std::memory_order_relaxed),
+                   activeRatio[k].load (std::memory_order_relaxed) };
+    return count;
+}
+
+//==================================================================================================
+void MarluneSynth::setKeyRange (int low, int high) noexcept
+{
+    low = std::clamp (low, 0, 126);
+    high = std::clamp (high, low + 1, 127);
+    keyRangeLow.store (low);
+    keyRangeHigh.store (high);
+}
+
+float MarluneSynth::getKeyPosition (int note) const noexcept
+{
+    const int low = getKeyRangeLow();
+    // the two ends are written one after the other; never divide by a span of zero or less
+    const int span = std::max (1, getKeyRangeHigh() - low);
+    return std::clamp ((float) (note - low) / (float) span, 0.0f, 1.0f);
+}
+
+void MarluneSynth::publishEnvelopeSnapshots()
+{
+    // audio thread: an envelope whose editor holds its lock keeps its previous snapshot
+    pitchEnvelope.tryPublishSnapshot();
+    gainEnvelope.tryPublishSnapshot();
+    filterEnvelope.tryPublishSnapshot();
+    depthEnvelope.tryPublishSnapshot();
+}
+
+void MarluneSynth::updateRampLengths()
+{
+    const double rate = getSampleRate();
+    for (int i = 0; i < numRamps; ++i)
+        rampLengths[i] = (int) (rate * rampLengthsAt44100[i] / 44100.0);
+}
+
+//==================================================================================================
+void MarluneSynth::setVoiceMode (int newMode)
+{
+    newMode = std::clamp (newMode, 0, 2);
+    const juce::ScopedLock sl (lock);
+    if (newMode == voiceMode.load())
+        return;
+
+    clearNoteStack();
+    allNotesOff (0, true); // released under the old mode's rules
+    voiceMode.store (newMode);
+}
+
+void MarluneSynth::stopAllVoices()
+{
+    // The audio thread renders the voices under this lock, so stop them under it too.
+    const juce::ScopedLock sl (lock);
+    for (auto* voice : voices)
+        voice->stopNote (0.0f, false);
+}
+
+//==================================================================================================
+void MarluneSynth::handleMidiEvent (const juce::MidiMessage& message)
+{
+    const auto* raw = message.getRawData();
+    if (message.getRawDataSize() > 0 && raw[0] < 0xF0)
+    {
+        // Every channel message is played as a channel-1 message.
+        juce::MidiMessage copy (message);
+        copy.setChannel (1);
+        juce::Synthesiser::handleMidiEvent (copy);
+        return;
+    }
+    juce::Synthesiser::handleMidiEvent (message);
+}
+
+void MarluneSynth::handleController (int midiChannel, int controllerNumber, int controllerValue)
+{
+    if (learnA.load())
+    {
+        ccSlotA.store (controllerNumber);
+        learnedA.store (true);
+        learnA.store (false);
+    }
+    if (learnB.load())
+    {
+        ccSlotB.store (controllerNumber);
+        learnedB.store (true);
+        learnB.store (false);
+    }
+
+    if (controllerNumber == ccSlotA.load())
+        ccValueA.store (controllerValue);
+    if (controllerNumber == ccSlotB.load())
+        ccValueB.store (controllerValue);
+
+    juce::Synthesiser::handleController (midiChannel, controllerNumber, controllerValue);
+}
+
+//==================================================================================================
+void MarluneSynth::clearNoteStack() noexcept
+{
+    numHeldNotes = 0;
+    heldNoteCount = 0;
+}
+
+void MarluneSynth::pushHeldNote (int note) noexcept
+{
+    if (numHeldNotes == maxHeldNotes)
+    {
+        // a fixed stack keeps the audio thread free of allocation: forget the oldest key
+        std::copy (heldNotes + 1, heldNotes + maxHeldNotes, heldNotes);
+        --numHeldNotes;
+    }
+    heldNotes[numHeldNotes++] = note;
+}
+
+bool MarluneSynth::removeHeldNote (int note) noexcept
+{
+    bool removed = false;
+    for (int i = numHeldNotes; --i >= 0;)
+    {
+        if (heldNotes[i] != note)
+            continue;
+        std::copy (heldNotes + i + 1, heldNotes + numHeldNotes, heldNotes + i);
+        --numHeldNotes;
+        removed = true;
+    }
+    return removed;
+}
+
+juce::SynthesiserVoice* MarluneSynth::findLegatoVoice() const
+{
+    for (auto* voice : voices)
+    {
+        auto* ext = asExt (voice);
+        if (ext != nullptr && voice->isVoiceActive() && ! ext->isInRelease())
+            return voice;
+    }
+    return nullptr;
+}
+
+void MarluneSynth::releaseAllMono (float velocity)
+{
+    clearNoteStack();
+    for (auto* voice : voices)
+        if (voice->isVoiceActive())
+            voice->stopNote (velocity, true);
+}
+
+void MarluneSynth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    if (getVoiceMode() != monoLegato)
+    {
+        juce::Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
+        return;
+    }
+
+    const juce::ScopedLock sl (lock);
+    pushHeldNote (midiNoteNumber);
+    ++heldNoteCount;
+
+    for (auto* sound : sounds)
+    {
+        if (! (sound->appliesToNote (midiNoteNumber) && sound->appliesToChannel (midiChannel)))
+            continue;
+
+        if (auto* voice = findLegatoVoice())
+        {
+            asExt (voice)->legatoTransition (midiNoteNumber, velocity);
+            lastLegatoVelocity = velocity;
+        }
+        else
+        {
+            // never steals: with every voice busy in its release, no note starts
+            startVoice (findFreeVoice (sound, midiChannel, midiNoteNumber, false), sound, midiChannel,
+                        midiNoteNumber, velocity);
+        }
+    }
+}
+
+void MarluneSynth::noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff)
+{
+    if (getVoiceMode() != monoLegato)
+    {
+        juce::Synthesiser::noteOff (midiChannel, midiNoteNumber, velocity, allowTailOff);
+        return;
+    }
+
+    const juce::ScopedLock sl (lock);
+    if (--heldNoteCount <= 0)
+    {
+        releaseAllMono (velocity);
+        return;
+    }
+
+    if (! removeHeldNote (midiNoteNumber) || numHeldNotes == 0)
+    {
+        releaseAllMono (1.0f);
+        return;
+    }
+
+    const int newest = heldNotes[numHeldNotes - 1];
+    if (auto* voice = findLegatoVoice())
+        asExt (voice)->legatoTransition (newest, lastLegatoVelocity);
+    else
+        releaseAllMono (1.0f);
+}
+
+void MarluneSynth::allNotesOff (int midiChannel, bool allowTailOff)
+{
+    if (getVoiceMode() != monoLegato)
+    {
+        juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
+        return;
+    }
+
+    const juce::ScopedLock sl (lock);
+    releaseAllMono (1.0f);
+}

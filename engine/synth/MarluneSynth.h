@@ -1,0 +1,144 @@
+#pragma once
+
+#include "engine/envelope/BreakpointEnvelope.h"
+#include "engine/synth/ModulationMatrix.h"
+#include "engine/synth/SynthHost.h"
+#include "engine/synth/VoiceLayer.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+
+/** The instrument's synthesiser: the framework's voice allocation plus everything all voices share
+    that is not a host parameter (envelopes, layers, matrices, controller slots, key range, voice
+    mode and the mono-legato note stack).
+
+    Settings the editor changes while voices play are atomic values read whole by the audio thread;
+    the framework's lock guards the voice and sound lists and the note stack. */
+class MarluneSynth : public juce::Synthesiser
+{
+public:
+    enum VoiceMode { polyphonic = 0, monoLegato = 1, polyLegato = 2 };
+    enum Source { controllerA = 0, controllerB, velocitySource, keyPositionSource, numSources };
+    enum Ramp { gainStrengthRamp = 0, lfoTargetsRamp, pitchBendRamp, depthStrengthRamp, filterFrequencyRamp,
+                filterResonanceRamp, numRamps };
+
+    static constexpr int numLayers = 4;
+    static constexpr int numVoiceSlots = 24;
+    /** Mono legato remembers at most this many held keys; beyond it the oldest is forgotten. */
+    static constexpr int maxHeldNotes = 256;
+
+    MarluneSynth();
+    ~MarluneSynth() override;
+
+    /** The owner through which voices read parameters and draw random numbers. */
+    void setHost (veltora::SynthHost* newHost) noexcept { host = newHost; }
+    veltora::SynthHost* getHost() const noexcept { return host; }
+
+    const juce::CriticalSection& getLock() const noexcept { return lock; }
+
+    //==============================================================================================
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+    void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
+    void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
+    void handleMidiEvent (const juce::MidiMessage&) override;
+
+    /** Hard-stops every voice (no tail). Used before anything changes the model, the state or the mode. */
+    void stopAllVoices();
+
+    //==============================================================================================
+    // voice layers
+    void setVoiceLayers (const veltora::VoiceLayer layers[numLayers], int mask);
+    /** Rebuilds the active list from the stored layers, the mask and the makeup gain. */
+    void updateActiveLayers();
+    veltora::VoiceLayer getVoiceLayer (int index) const noexcept;
+    int getLayerEnableMask() const noexcept { return layerEnableMask.load (std::memory_order_relaxed); }
+    /** Copies the enabled layers (gains × makeup gain) into `out` and returns how many there are. */
+    int getActiveLayers (veltora::VoiceLayer out[numLayers]) const noexcept;
+    int getActiveLayerCount() const noexcept { return activeLayerCount.load (std::memory_order_relaxed); }
+
+    //==============================================================================================
+    // voice mode
+    int getVoiceMode() const noexcept { return voiceMode.load (std::memory_order_relaxed); }
+    /** Clears the note stack and releases every note under the old mode before switching. */
+    void setVoiceMode (int newMode);
+    int getHeldNoteCount() const noexcept { return heldNoteCount; }
+    /** The mono-legato stack, oldest first (valid under the lock). */
+    int getNumStackedNotes() const noexcept { return numHeldNotes; }
+    int getStackedNote (int index) const noexcept { return heldNotes[index]; }
+    float getLastLegatoVelocity() const noexcept { return lastLegatoVelocity; }
+
+    //==============================================================================================
+    // key range: key position = clamp ((note - low) / (high - low), 0, 1)
+    /** Stores a range of valid notes whose high end always lies above its low end. */
+    void setKeyRange (int low, int high) noexcept;
+    int getKeyRangeLow() const noexcept { return keyRangeLow.load (std::memory_order_relaxed); }
+    int getKeyRangeHigh() const noexcept { return keyRangeHigh.load (std::memory_order_relaxed); }
+    float getKeyPosition (int note) const noexcept;
+
+    //==============================================================================================
+    BreakpointEnvelope& getPitchEnvelope() noexcept { return pitchEnvelope; }
+    BreakpointEnvelope& getGainEnvelope() noexcept { return gainEnvelope; }
+    BreakpointEnvelope& getFilterEnvelope() noexcept { return filterEnvelope; }
+    BreakpointEnvelope& getDepthEnvelope() noexcept { return depthEnvelope; }
+    veltora::ModulationMatrix& getLfoModulationMatrix() noexcept { return lfoModulationMatrix; }
+    veltora::ModulationMatrix& getModulationMatrix() noexcept { return modulationMatrix; }
+
+    /** Publishes the four envelopes' audio snapshots in the order pitch, gain, filter, depth. */
+    void publishEnvelopeSnapshots();
+
+    /** Sets the six smoother ramp lengths for the current playback rate (their counts at 44100 Hz, scaled). */
+    void updateRampLengths();
+    int getRampLength (int which) const noexcept { return rampLengths[which]; }
+
+    //==============================================================================================
+    // shared settings (message thread writes, voices read whole values)
+    std::atomic<float> makeupGain { 1.0f };
+    std::atomic<int> ccValueA { 0 }, ccValueB { 0 };
+    std::atomic<bool> learnA { false }, learnB { false };
+    std::atomic<bool> learnedA { false }, learnedB { false };
+    std::atomic<int> ccSlotA { 1 }, ccSlotB { 2 };
+    std::atomic<float> sourceCurves[numSources];
+    std::atomic<float> polyLegatoAttack { 0.1f };
+
+    // editor tool state, kept here so that it outlives a closed editor; not saved
+    std::atomic<int> editMode { 0 };
+    std::atomic<bool> fineTune { false };
+    std::atomic<int> selectedEnvelopeTab { 0 };
+    float timerVoicePositions[numVoiceSlots] {};
+    float timerVoiceFrequencies[numVoiceSlots] {};
+    float timerVoiceCurveValues[numVoiceSlots] {};
+
+private:
+    /** Stops every active voice with a tail and forgets the held notes. */
+    void releaseAllMono (float velocity);
+    void clearNoteStack() noexcept;
+    void pushHeldNote (int note) noexcept;
+    /** Removes every occurrence of `note`; returns whether any was found. */
+    bool removeHeldNote (int note) noexcept;
+    juce::SynthesiserVoice* findLegatoVoice() const;
+
+    veltora::SynthHost* host = nullptr;
+
+    std::atomic<float> layerGainLeft[numLayers], layerGainRight[numLayers], layerRatio[numLayers];
+    std::atomic<float> activeGainLeft[numLayers], activeGainRight[numLayers], activeRatio[numLayers];
+    std::atomic<int> layerEnableMask { 0 };
+    std::atomic<int> activeLayerCount { 0 };
+
+    BreakpointEnvelope pitchEnvelope, gainEnvelope, filterEnvelope, depthEnvelope;
+    veltora::ModulationMatrix lfoModulationMatrix, modulationMatrix;
+
+    std::atomic<int> keyRangeLow { 40 }, keyRangeHigh { 74 };
+    std::atomic<int> voiceMode { polyphonic };
+
+    // mono-legato bookkeeping, guarded by the lock
+    int heldNoteCount = 0;
+    float lastLegatoVelocity = 0.5f;
+    int heldNotes[maxHeldNotes] {};
+    int numHeldNotes = 0;
+
+    int rampLengths[numRamps] { 800, 1000, 800, 1200, 100, 100 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneSynth)
+};

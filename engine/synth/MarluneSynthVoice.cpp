@@ -1,0 +1,572 @@
+#include "engine/synth/MarluneSynthVoice.h"
+
+#include "engine/model/AudioModel.h"
+#include "engine/params/ParameterTable.h"
+#include "engine/synth/MarluneSynth.h"
+#include "engine/synth/MarluneSynthSound.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace veltora;
+using P = veltora::ParameterTable::Index;
+
+namespace
+{
+    constexpr float twoPi = 6.283185307179586f;
+    constexpr float endedPosition = 3.9999f;
+
+    enum Stage { attack = 0, decay, loop, release };
+
+    // Envelope parameters per runner: time and velocity sensitivity of attack, decay and loop; the
+    // release row holds the gain's own time, or the factor of the gain release for the others.
+    struct EnvelopeParameters { int time[4]; int sensitivity[4]; };
+    constexpr EnvelopeParameters gainParameters { { P::gainAttack, P::gainDecay, P::gainLoopTime, P::gainRelease },
+                                                  { P::gainVelAttack, P::gainVelDecay, P::gainVelLoop, P::gainVelRelease } };
+    constexpr EnvelopeParameters pitchParameters { { P::pitchAttack, P::pitchDecay, P::pitchLoop, P::pitchRelease },
+                                                   { P::pitchVelAttack, P::pitchVelDecay, P::pitchVelLoop, P::pitchVelRelease } };
+    constexpr EnvelopeParameters filterParameters { { P::filterEnvAttack, P::filterEnvDecay, P::filterEnvLoop, P::filterEnvRelease },
+                                                    { P::filterEnvVelAttack, P::filterEnvVelDecay, P::filterEnvVelLoop,
+                                                      P::filterEnvVelRelease } };
+    constexpr EnvelopeParameters depthParameters { { P::depthAttack, P::depthDecay, P::depthLoop, P::depthRelease },
+                                                   { P::depthVelAttack, P::depthVelDecay, P::depthVelLoop, P::depthVelRelease } };
+
+    // The modulation matrix's base values and the LFO targets' lane scales.
+    constexpr int modulationBase[4] { P::gainStrength, P::depthStrength, P::filterFrequency, P::filterResonance };
+    const Float4 lfoTargetScale { 0.15f, 0.5f, 1.0f, 0.8f };
+
+    constexpr float sampleScale = 1.0f / 32767.0f;
+
+    /*  One interpolated sample of a cycle at phase 0..1: the read position is cycleLength × phase,
+        and the sample before index 0 is the last whole sample of the cycle. A cycle length beyond
+        the stored samples (damaged data) reads only the stored samples. Inlined here because the
+        voice reads up to sixteen of these per sample. */
+    inline float readWave (const Wave& w, float phase) noexcept
+    {
+        const int count = w.numSamples;
+        if (w.samples == nullptr || count < 1)
+            return 0.0f;
+
+        float a = w.cycleLength;
+        if (! (a >= 1.0f) || a > (float) count)
+            a = (float) count;
+
+        float p = a * phase;
+        if (! (p > 0.0f))
+            p = 0.0f;
+
+        int i = (int) p;
+        const float fr = p - (float) i;
+        if (i > count - 1)
+            i = count - 1;
+        int before = i == 0 ? (int) (a - 1.0f) : i - 1;
+        before = std::clamp (before, 0, count - 1);
+
+        return ((float) w.samples[before] * (1.0f - fr) + (float) w.samples[i] * fr) * sampleScale;
+    }
+
+    /** A zone at position x in [0, 0.9999] between two neighbouring waves, each levelled by
+        1 / ((1 - n) × gain + 4n). */
+    inline float readZone (const Marlune::Bucket& zone, float x, float n, float phase) noexcept
+    {
+        const int count = zone.numWaves;
+        if (count < 1)
+            return 0.0f;
+
+        x = x > 0.0f ? std::min (x, WavetableOscillator::maxPosition) : 0.0f;
+        const float k = (float) (count - 1) * x;
+        const int ia = std::min ((int) k, count - 1);
+        const float fr = k - (float) ia;
+
+        const Wave* a = zone.waves[ia];
+        const Wave* b = ia + 1 < count ? zone.waves[ia + 1] : a;
+        if (a == nullptr || b == nullptr)
+            return 0.0f;
+
+        const float va = readWave (*a, phase) / ((1.0f - n) * a->gain + 4.0f * n);
+        const float vb = b == a ? va : readWave (*b, phase) / ((1.0f - n) * b->gain + 4.0f * n);
+        return va * (1.0f - fr) + vb * fr;
+    }
+
+    float noteFrequency (int note) noexcept { return 440.0f * std::pow (2.0f, (float) (note - 69) / 12.0f); }
+
+    /** Moves each base value toward 1 (positive amount) or 0 (negative), in proportion to the room left. */
+    Float4 applyMatrix (Float4 base, Float4 sources, const ModulationMatrix& matrix) noexcept
+    {
+        float m[4];
+        for (int j = 0; j < 4; ++j)
+            m[j] = sources.get (0) * matrix.get (0, j) + sources.get (1) * matrix.get (1, j)
+                 + sources.get (2) * matrix.get (2, j) + sources.get (3) * matrix.get (3, j);
+        float out[4];
+        for (int j = 0; j < 4; ++j)
+        {
+            const float b = base.get (j);
+            out[j] = std::clamp (b + m[j] * (m[j] > 0.0f ? 1.0f - b : b), 0.0f, 1.0f);
+        }
+        return { out[0], out[1], out[2], out[3] };
+    }
+}
+
+MarluneSynthVoice::MarluneSynthVoice()
+{
+    filter.prepare (sampleRate, 2);
+}
+
+MarluneSynthVoice::~MarluneSynthVoice() = default;
+
+float MarluneSynthVoice::param (int index) const noexcept
+{
+    return synth->getHost()->getNormalised (index);
+}
+
+float MarluneSynthVoice::stageTime (float v, float g, float s) noexcept
+{
+    const float v3 = 3.0f * v * v;
+    return v3 + v3 * (2.0f * g - 1.0f) * s + 0.005f;
+}
+
+float MarluneSynthVoice::pitchBendRatio (int wheel, float rangeNormalised) noexcept
+{
+    const float semitones = std::round (12.0f * rangeNormalised);
+    return std::pow (2.0f, semitones * ((float) (wheel - 8192) / 8192.0f) / 12.0f);
+}
+
+void MarluneSynthVoice::bind (AudioModel* newModel, MarluneSynth* newSynth)
+{
+    model = newModel;
+    synth = newSynth;
+
+    pitchRunner.setEnvelope (&synth->getPitchEnvelope());
+    gainRunner.setEnvelope (&synth->getGainEnvelope());
+    filterRunner.setEnvelope (&synth->getFilterEnvelope());
+    depthRunner.setEnvelope (&synth->getDepthEnvelope());
+    pitchRunner.curveYMin = -1.0f;
+
+    for (auto* runner : { &pitchRunner, &gainRunner, &filterRunner, &depthRunner })
+    {
+        runner->setSampleRate (sampleRate);
+        runner->setStageTime (attack, 0.01f);
+        runner->setStageTime (decay, 0.2f);
+        runner->setStageTime (loop, 1.0f);
+        runner->setStageTime (release, 0.1f);
+        runner->end();
+        runner->lastValue = 0.0f;
+    }
+
+    for (auto& oscillator : oscillators)
+        oscillator.setModel (model);
+
+    sampleAndHold.setRandomSource (synth->getHost()->getRandomSource());
+}
+
+bool MarluneSynthVoice::canPlaySound (juce::SynthesiserSound* sound)
+{
+    return dynamic_cast<MarluneSynthSound*> (sound) != nullptr;
+}
+
+void MarluneSynthVoice::setCurrentPlaybackSampleRate (double newRate)
+{
+    const double rate = std::max (newRate, 44100.0);
+    juce::SynthesiserVoice::setCurrentPlaybackSampleRate (rate);
+    sampleRate = (float) rate;
+
+    for (auto* runner : { &pitchRunner, &gainRunner, &filterRunner, &depthRunner })
+        runner->setSampleRate (sampleRate);
+
+    lfoPhase = Float4();
+    pitch.reset (20.0f);
+    filter.prepare (sampleRate, 2);
+    sampleAndHold.setSampleRate (sampleRate);
+    for (auto& oscillator : oscillators)
+        oscillator.prepareForPreview (sampleRate);
+    loadHumanizeLanes();
+}
+
+//==================================================================================================
+Float4 MarluneSynthVoice::computeSources() const noexcept
+{
+    const Float4 s { (float) synth->ccValueA.load (std::memory_order_relaxed) / 127.0f,
+                     (float) synth->ccValueB.load (std::memory_order_relaxed) / 127.0f, velocity.current,
+                     keyPosition.current };
+    const Float4 curves { synth->sourceCurves[0].load (std::memory_order_relaxed),
+                          synth->sourceCurves[1].load (std::memory_order_relaxed),
+                          synth->sourceCurves[2].load (std::memory_order_relaxed),
+                          synth->sourceCurves[3].load (std::memory_order_relaxed) };
+    // the offset keeps the logarithm's argument above zero
+    return veltora::exp (curves * veltora::log (s * 0.9999f + 0.0001f));
+}
+
+Float4 MarluneSynthVoice::computeModulationTargets (Float4 sources) const noexcept
+{
+    const Float4 base { param (modulationBase[0]), param (modulationBase[1]), param (modulationBase[2]),
+                        param (modulationBase[3]) };
+    return applyMatrix (base, sources, synth->getModulationMatrix());
+}
+
+Float4 MarluneSynthVoice::computeLfoTargets (Float4 sources) const noexcept
+{
+    const float amount = param (P::lfoPitchAmount);
+    const float rate = param (P::lfoPitchFrequency);
+    const float depthRate = param (P::lfoDepthFrequency);
+    const Float4 base { amount * amount, rate * std::sqrt (rate), param (P::lfoDepthAmount), depthRate * depthRate };
+    return applyMatrix (base, sources, synth->getLfoModulationMatrix()) * lfoTargetScale;
+}
+
+void MarluneSynthVoice::setStageTimes (int stage, float s) noexcept
+{
+    gainRunner.setStageTime (stage, stageTime (param (gainParameters.time[stage]), param (gainParameters.sensitivity[stage]), s));
+    pitchRunner.setStageTime (stage, stageTime (param (pitchParameters.time[stage]), param (pitchParameters.sensitivity[stage]), s));
+    filterRunner.setStageTime (stage, stageTime (param (filterParameters.time[stage]), param (filterParameters.sensitivity[stage]), s));
+    depthRunner.setStageTime (stage, stageTime (param (depthParameters.time[stage]), param (depthParameters.sensitivity[stage]), s));
+}
+
+//==================================================================================================
+void MarluneSynthVoice::startNote (int note, float newVelocity, juce::SynthesiserSound*, int wheel)
+{
+    velocity.reset (newVelocity);
+    soundingNote = note;
+    keyPosition.reset (synth->getKeyPosition (note));
+
+    const Float4 sources = computeSources();
+    sampleAndHold.reset();
+    filterEnabled = param (P::filterEnabled) >= 0.5f;
+    filter.clear();
+
+    pitch.reset (noteFrequency (note));
+    pitchBend.rampLength = synth->getRampLength (MarluneSynth::pitchBendRamp);
+    pitchBend.setCurrentAndTarget (pitchBendRatio (wheel, param (P::pitchBendRange)));
+
+    const Float4 targets = computeModulationTargets (sources);
+    gainStrength.reset (targets.get (0));
+    depthStrength.reset (targets.get (1));
+    filterFrequency.reset (targets.get (2));
+    filterResonance.reset (targets.get (3));
+
+    const float s = 1.0f - 2.0f * newVelocity;
+
+    float startGain = 0.0f, startDepth = 0.0f, startPitch = 0.0f, startFilter = 0.0f;
+    if (synth->getVoiceMode() == MarluneSynth::polyLegato)
+    {
+        bool found = false;
+        for (int i = 0; i < synth->getNumVoices(); ++i)
+        {
+            auto* other = dynamic_cast<SynthesiserVoiceExt*> (synth->getVoice (i));
+            if (other == nullptr || other == this || ! other->isGainEnvelopeActive() || other->isInRelease())
+                continue;
+            found = true;
+            startGain = other->getGainEnvelopePosition();
+            startDepth = other->getDepthEnvelopePosition();
+            startPitch = other->getPitchEnvelopePosition();
+            startFilter = other->getFilterEnvelopePosition();
+        }
+
+        legatoRamp.reset (1.0f);
+        if (found && startGain > 0.0f)
+        {
+            legatoRamp.setCurrentAndTarget (0.0f);
+            legatoRamp.rampLength = (int) ((synth->polyLegatoAttack.load (std::memory_order_relaxed) + 0.002f)
+                                           * (float) synth->getSampleRate());
+            legatoRamp.setTarget (1.0f);
+        }
+    }
+
+    setStageTimes (attack, s);
+    setStageTimes (decay, s);
+    gainRunner.start (startGain);
+    pitchRunner.start (startPitch);
+    filterRunner.start (startFilter);
+    depthRunner.start (startDepth);
+
+    lfoTargets.rampLength = 256;
+    lfoTargets.setCurrentAndTarget (computeLfoTargets (sources));
+
+    pitchLfoFade.setCurrentAndTarget (0.0f);
+    pitchLfoFade.rampLength = (int) (2.0f * param (P::lfoPitchAttack) * sampleRate);
+    pitchLfoFade.setTarget (1.0f);
+    depthLfoFade.setCurrentAndTarget (0.0f);
+    depthLfoFade.rampLength = (int) (2.0f * param (P::lfoDepthAttack) * sampleRate);
+    depthLfoFade.setTarget (1.0f);
+
+    auto& random = synth->getHost()->getRandomSource();
+    float phases[4];
+    for (auto& p : phases)
+        p = (random.randomBipolar() + 1.0f) * juce::MathConstants<float>::pi;
+    lfoPhase = Float4 (phases[0], phases[1], phases[2], phases[3]);
+
+    const float humanizeAmount = param (P::humanize);
+    for (int i = 0; i < layerCount; ++i)
+    {
+        oscillators[i].humanizeAmount = humanizeAmount;
+        oscillators[i].humanize (random);
+    }
+    loadHumanizeLanes();
+}
+
+void MarluneSynthVoice::silence() noexcept
+{
+    currentFrequency = -1.0f;
+    currentDepth = -1.0f;
+}
+
+void MarluneSynthVoice::stopNote (float, bool allowTailOff)
+{
+    if (! allowTailOff)
+    {
+        silence();
+        gainRunner.end();
+        clearCurrentNote();
+        return;
+    }
+
+    const float s = 1.0f - 2.0f * velocity.target;
+    const float gainRelease = param (P::gainRelease);
+    const float t = 3.0f * gainRelease * gainRelease * (1.0f + (2.0f * param (P::gainVelRelease) - 1.0f) * s);
+    gainRunner.setStageTime (release, t + 0.005f);
+
+    const auto followerTime = [&] (const EnvelopeParameters& p)
+    {
+        return 2.0f * param (p.time[release]) * t * (1.0f + (2.0f * param (p.sensitivity[release]) - 1.0f) * s) + 0.005f;
+    };
+    pitchRunner.setStageTime (release, followerTime (pitchParameters));
+    filterRunner.setStageTime (release, followerTime (filterParameters));
+    depthRunner.setStageTime (release, followerTime (depthParameters));
+
+    pitchRunner.release();
+    filterRunner.release();
+    depthRunner.release();
+    gainRunner.release();
+}
+
+void MarluneSynthVoice::pitchWheelMoved (int newValue)
+{
+    pitchBend.rampLength = synth->getRampLength (MarluneSynth::pitchBendRamp);
+    pitchBend.setTarget (pitchBendRatio (newValue, param (P::pitchBendRange)));
+}
+
+int MarluneSynthVoice::legatoTransition (int note, float newVelocity)
+{
+    velocity.rampLength = (int) ((param (P::legatoVelocityGlide) + 0.005f) * sampleRate);
+    velocity.setTarget (newVelocity);
+    soundingNote = note;
+    keyPosition.rampLength = (int) ((param (P::legatoKeymapGlide) + 0.005f) * sampleRate);
+    keyPosition.setTarget (synth->getKeyPosition (note));
+    pitch.rampLength = (int) ((param (P::legatoPitchGlide) + 0.005f) * sampleRate);
+    pitch.setTarget (noteFrequency (note));
+    return pitch.rampLength;
+}
+
+float MarluneSynthVoice::getZoneCurveValue() const noexcept
+{
+    // A voice that has not rendered yet (or has stopped) has no frequency and no depth to show.
+    if (model == nullptr || model->zoneCount <= 0 || ! (currentFrequency > 0.0f) || ! (currentDepth > -1.0f)
+        || ! std::isfinite (currentFrequency) || ! std::isfinite (currentDepth))
+        return 0.0f;
+
+    const float key = std::clamp (12.0f * std::log2 (currentFrequency / 440.0f) + 31.0f, 0.0f, 63.0f);
+    const auto* zone = model->zoneForKey[(int) key];
+    if (zone == nullptr)
+        return 0.0f;
+    return model->curves[zone->bucketIndex]->evaluateEditable (std::clamp (currentDepth, 0.0f, 1.0f));
+}
+
+//==================================================================================================
+void MarluneSynthVoice::loadHumanizeLanes() noexcept
+{
+    float p0[4], p1[4], i0[4], i1[4], d0[4], d1[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        const auto& o = oscillators[k];
+        p0[k] = o.humanizePhase.get (0);
+        p1[k] = o.humanizePhase.get (1);
+        i0[k] = o.humanizeIncrement.get (0);
+        i1[k] = o.humanizeIncrement.get (1);
+        d0[k] = o.humanizeDepth.get (0);
+        d1[k] = o.humanizeDepth.get (1);
+    }
+    driftPhaseDepth = Float4::loadUnaligned (p0);
+    driftPhaseFrequency = Float4::loadUnaligned (p1);
+    driftIncrementDepth = Float4::loadUnaligned (i0);
+    driftIncrementFrequency = Float4::loadUnaligned (i1);
+    driftAmountDepth = Float4::loadUnaligned (d0);
+    driftAmountFrequency = Float4::loadUnaligned (d1);
+    layerPhase = Float4 (oscillators[0].reader.phase, oscillators[1].reader.phase, oscillators[2].reader.phase,
+                         oscillators[3].reader.phase);
+    layerDetune = Float4 (oscillators[0].detune, oscillators[1].detune, oscillators[2].detune, oscillators[3].detune);
+}
+
+void MarluneSynthVoice::storeHumanizeLanes() noexcept
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        auto& o = oscillators[k];
+        o.humanizePhase = Float4 (driftPhaseDepth.get (k), driftPhaseFrequency.get (k), o.humanizePhase.get (2),
+                                  o.humanizePhase.get (3));
+        o.reader.phase = layerPhase.get (k);
+    }
+}
+
+void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int start, int n)
+{
+    if (gainRunner.getPosition() >= endedPosition)
+    {
+        clearCurrentNote();
+        return;
+    }
+    if (model == nullptr || model->zoneCount <= 0)
+        return;
+
+    layerCount = synth->getActiveLayers (layers);
+
+    // per-block settings
+    const bool snhOn = param (P::snhEnabled) >= 0.5f;
+    const float snhAmount = 0.5f * param (P::snhAmount);
+    if (snhOn)
+    {
+        const float f = 9.5f * param (P::snhFrequency) + 0.5f;
+        sampleAndHold.configure ((int) (sampleRate / f), param (P::snhSmoothing), 0.95f * param (P::snhTimeRandom));
+    }
+
+    setStageTimes (loop, 1.0f - 2.0f * velocity.current);
+    velocity.skip (n);
+    keyPosition.skip (n);
+
+    const Float4 sources = computeSources();
+    lfoTargets.setTargetWithLength (computeLfoTargets (sources), synth->getRampLength (MarluneSynth::lfoTargetsRamp));
+    const Float4 targets = computeModulationTargets (sources);
+    gainStrength.rampLength = synth->getRampLength (MarluneSynth::gainStrengthRamp);
+    gainStrength.setTarget (targets.get (0));
+    depthStrength.rampLength = synth->getRampLength (MarluneSynth::depthStrengthRamp);
+    depthStrength.setTarget (targets.get (1));
+    filterFrequency.rampLength = synth->getRampLength (MarluneSynth::filterFrequencyRamp);
+    filterFrequency.setTarget (targets.get (2));
+    filterResonance.rampLength = synth->getRampLength (MarluneSynth::filterResonanceRamp);
+    filterResonance.setTarget (targets.get (3));
+
+    float compensation = 1.0f;
+    if (filterEnabled)
+    {
+        const float drive = param (P::filterDrive);
+        const float d = drive * drive;
+        compensation = (1.0f - d) * 0.5f + 0.5f;
+        filter.setDrive (d);
+    }
+    const float pitchStrength = param (P::pitchStrength);
+    const float normalise = param (P::waveNormalize);
+    const bool polyLegatoMode = synth->getVoiceMode() == MarluneSynth::polyLegato;
+
+    const Float4 radiansPerSample (twoPi / sampleRate);
+    const Float4 inverseRate (1.0f / sampleRate);
+    const Float4 semitonesPerNeper (12.0f / 0.6931471805599453f);
+    float ratios[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    for (int i = 0; i < layerCount; ++i)
+        ratios[i] = layers[i].pitchRatio;
+    const Float4 layerRatio = Float4::loadUnaligned (ratios);
+    const auto curveOf = [this] (const Marlune::Bucket* zone) {
+        return model->curves[std::clamp ((int) zone->bucketIndex, 0, AudioModel::numBuckets - 1)];
+    };
+    const Float4 twoPiVector (twoPi);
+
+    float* left = buffer.getWritePointer (0);
+    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+
+    for (int j = start; j < start + n; ++j)
+    {
+        const float g = gainRunner.step();
+        if (gainRunner.getPosition() >= endedPosition)
+        {
+            silence();
+            clearCurrentNote();
+            break;
+        }
+        const float amp = g * gainStrength.getNextValue();
+
+        const Float4 o = lfoTargets.getNextValue();
+        lfoIncrement = (rotateLeft (o) * 19.9f + 0.1f) * radiansPerSample;
+        const Float4 w = veltora::sin (lfoPhase);
+        lfoPhase = wrapDown (lfoPhase + lfoIncrement, twoPiVector);
+
+        const float lfoPitch = 1.0f + pitchLfoFade.getNextValue() * w.lane0() * o.lane0();
+        const float lfoDepth = 1.0f + depthLfoFade.getNextValue() * w.lane2() * o.lane2();
+
+        const float f = pitch.getNextValue() * pitchBend.getNextValue();
+        const float ds = depthStrength.getNextValue();
+        const float ff = filterFrequency.getNextValue();
+
+        const float f0 = (1.0f + 0.5f * pitchRunner.step() * pitchStrength) * f * lfoPitch;
+        float depth = depthRunner.step() * ds * lfoDepth;
+        if (snhOn)
+            depth += sampleAndHold.tick (snhAmount);
+
+        currentFrequency = f0;
+        currentDepth = depth;
+
+        // humanize drift of the four layers at once
+        const Float4 driftDepth = veltora::sin (driftPhaseDepth) * driftAmountDepth;
+        const Float4 driftFrequency = veltora::sin (driftPhaseFrequency) * driftAmountFrequency;
+        driftPhaseDepth = wrapDown (driftPhaseDepth + driftIncrementDepth, twoPiVector);
+        driftPhaseFrequency = wrapDown (driftPhaseFrequency + driftIncrementFrequency, twoPiVector);
+
+        // the four layers' zone keys, positions and playback increments at once
+        const Float4 zoneFrequency = clamp (Float4 (f0) * layerRatio, Float4 (30.0f), Float4 (10000.0f));
+        const Float4 keys = clamp (veltora::log (zoneFrequency * (1.0f / 440.0f)) * semitonesPerNeper + 31.0f,
+                                   Float4 (0.0f), Float4 (63.0f));
+        const Float4 positions = clamp (Float4 (depth) + driftDepth, Float4 (0.0f), Float4 (WavetableOscillator::maxPosition));
+        const Float4 increments = (zoneFrequency + driftFrequency) * layerDetune * inverseRate;
+        alignas (16) float keyLanes[4], positionLanes[4], phaseLanes[4];
+        keys.store (keyLanes);
+        positions.store (positionLanes);
+        layerPhase.store (phaseLanes);
+
+        float l = 0.0f, r = 0.0f;
+        for (int i = 0; i < layerCount; ++i)
+        {
+            // the zone of the key crossfades into the next zone across its keys
+            const float key = keyLanes[i];
+            const Marlune::Bucket* zone = model->zoneForKey[(int) key];
+            if (zone == nullptr)
+                continue;
+            const Marlune::Bucket* partner = zone->nextZone != nullptr ? zone->nextZone : zone;
+            const float m = zone->keySpan > 0 ? std::max (0.0f, (key - (float) zone->startKey) / (float) zone->keySpan) : 0.0f;
+
+            const float x = positionLanes[i];
+            const float value = readZone (*zone, curveOf (zone)->evaluate (x), normalise, phaseLanes[i]);
+            float y = value * (1.0f - m);
+            if (m != 0.0f)
+                y += (partner == zone ? value : readZone (*partner, curveOf (partner)->evaluate (x), normalise, phaseLanes[i])) * m;
+
+            l += y * layers[i].gainLeft;
+            r += y * layers[i].gainRight;
+        }
+
+        // advance every read phase; a phase that left 0..1 (not a number) restarts the cycle
+        Float4 phase = layerPhase + increments;
+        phase = wrapDown (phase, Float4 (1.0f));
+        layerPhase = select (_mm_and_ps (greaterOrEqual (phase, Float4 (0.0f)).v, lessThan (phase, Float4 (1.0f)).v),
+                             phase, Float4 (0.0f));
+
+        if (polyLegatoMode)
+        {
+            const float ramp = legatoRamp.getNextValue();
+            l *= ramp;
+            r *= ramp;
+        }
+
+        if (filterEnabled)
+        {
+            const float e = std::clamp (filterRunner.step(), 0.0f, 1.0f);
+            const float open = e * ff;
+            const float open2 = open * open;
+            const float cutoff = std::clamp (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
+            const float resonance = std::clamp (0.7f * filterResonance.getNextValue() + 0.1f, 0.1f, 1.0f);
+            l = filter.tick (l, cutoff, resonance, 0) * compensation;
+            r = filter.tick (r, cutoff, resonance, 1) * compensation;
+        }
+
+        const float gain = amp * 0.25f;
+        left[j] += l * gain;
+        if (right != nullptr)
+            right[j] += r * gain;
+    }
+
+    storeHumanizeLanes();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/dsp/Float4.h"
+#include "engine/dsp/Float4Smoother.h"
+#include "engine/dsp/LinearSmoother.h"
+#include "engine/dsp/SaturatingFilter.h"
+#include "engine/envelope/EnvelopeRunner.h"
+#include "engine/synth/DepthSampleAndHold.h"
+#include "engine/synth/SynthesiserVoiceExt.h"
+#include "engine/synth/VoiceLayer.h"
+#include "engine/oscillator/WavetableOscillator.h"
+
+class MarluneSynth;
+class AudioModel;
+
+/** Turns one note into stereo sound: up to four wavetable layers reading the zone of the note's
+    current frequency, shaped by four envelopes, two LFOs, a depth sample-and-hold, a modulation
+    matrix and an optional saturating filter. Parameters are read once per block or per note. */
+class MarluneSynthVoice : public SynthesiserVoiceExt
+{
+public:
+    MarluneSynthVoice();
+    ~MarluneSynthVoice() override;
+
+    /** Done once by the owner: the model the layers read and the synthesiser whose settings,
+        envelopes and host the voice uses (the host must be set on the synthesiser first). */
+    void bind (AudioModel* model, MarluneSynth* synth);
+
+    bool canPlaySound (juce::SynthesiserSound*) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    void pitchWheelMoved (int newValue) override;
+    void controllerMoved (int, int) override {}
+    void renderNextBlock (juce::AudioBuffer<float>&, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+    void setCurrentPlaybackSampleRate (double newRate) override;
+
+    float getPitchEnvelopePosition() const noexcept override { return pitchRunner.getPosition(); }
+    float getGainEnvelopePosition() const noexcept override { return gainRunner.getPosition(); }
+    float getFilterEnvelopePosition() const noexcept override { return filterRunner.getPosition(); }
+    float getDepthEnvelopePosition() const noexcept override { return depthRunner.getPosition(); }
+    float getCurrentFrequency() const noexcept override { return currentFrequency; }
+    float getZoneCurveValue() const noexcept override;
+    bool isInRelease() const noexcept override { return gainRunner.getPosition() >= 3.0f; }
+    int getNoteNumber() const noexcept override { return soundingNote; }
+    int legatoTransition (int note, float velocity) override;
+    bool isGainEnvelopeActive() const noexcept override { return gainRunner.getPosition() < 3.9999f; }
+
+    float getCurrentDepth() const noexcept { return currentDepth; }
+
+    /** Ratio of a pitch-wheel position for a bend range given as the normalised parameter value. */
+    static float pitchBendRatio (int wheel, float rangeNormalised) noexcept;
+    /** Seconds of one envelope stage from its time v and velocity sensitivity g (both normalised) and
+        S = 1 - 2 × velocity. */
+    static float stageTime (float v, float g, float s) noexcept;
+
+private:
+    float param (int index) const noexcept;
+    veltora::Float4 computeSources() const noexcept;
+    veltora::Float4 computeModulationTargets (veltora::Float4 sources) const noexcept;
+    veltora::Float4 computeLfoTargets (veltora::Float4 sources) const noexcept;
+    void setStageTimes (int stage, float s) noexcept;
+    void loadHumanizeLanes() noexcept;
+    void storeHumanizeLanes() noexcept;
+    void silence() noexcept;
+
+    veltora::Float4 lfoPhase, lfoIncrement;
+    float sampleRate = 44100.0f;
+    bool filterEnabled = false;
+    float currentDepth = -1.0f, currentFrequency = -1.0f;
+    veltora::LinearSmoother legatoRamp, velocity, keyPosition;
+    MarluneSynth* synth = nullptr;
+    AudioModel* model = nullptr;
+    veltora::VoiceLayer layers[4];
+    int layerCount = 3;
+    WavetableOscillator oscillators[4];
+    EnvelopeRunner pitchRunner, gainRunner, filterRunner, depthRunner;
+    veltora::Float4Smoother lfoTargets;
+    veltora::LinearSmoother pitch, depthStrength, gainStrength, filterFrequency, filterResonance, pitchBend,
+        pitchLfoFade, depthLfoFade;
+    veltora::SaturatingFilter filter;
+    veltora::DepthSampleAndHold sampleAndHold;
+    int soundingNote = -1;
+
+    // The layers' humanize drift, one layer per lane (depth offset lane and frequency offset lane of
+    // each oscillator), so the four layers advance with one vector sine per lane kind.
+    veltora::Float4 driftPhaseDepth, driftPhaseFrequency, driftIncrementDepth, driftIncrementFrequency,
+        driftAmountDepth, driftAmountFrequency;
+    // The layers' read phases inside their cycles and their detune factors, one layer per lane.
+    veltora::Float4 layerPhase, layerDetune { 1.0f };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneSynthVoice)
+};
