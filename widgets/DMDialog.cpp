@@ -218,7 +218,7 @@ void DMDialog::clear()
     if (activityIndicator != nullptr)
     {
         activityIndicator->stop();
-        removeChildComponent (activityIndicator);
+        removeChildComponent (activityIndicator.getComponent());
         activityIndicator = nullptr;
     }
 }

@@ -89,5 +89,6 @@ private:
     juce::AttributedString message;
     juce::TextLayout messageLayout;
     bool ignoreBackdropClicks = false;
-    DMActivityIndicator* activityIndicator = nullptr;
+    // the caller owns the spinner and may delete it first
+    juce::Component::SafePointer<DMActivityIndicator> activityIndicator;
 };

@@ -170,3 +170,15 @@ TEST (DMDialog, FramePictureIsCompiledIn)
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);       // clear outside the shadow
     EXPECT_EQ (image.getPixelAt (50, 50), juce::Colour (0xfff3f2dd)); // cream panel
 }
+
+TEST (DMDialog, ASpinnerDeletedByItsOwnerFirstIsForgotten)
+{
+    DialogScene s;
+    auto spinner = std::make_unique<DMActivityIndicator>();
+    s.dialog.showWithIndicator ("Analyzing audio file", "", spinner.get(), {}, [] (int) {});
+    EXPECT_EQ (s.dialog.getNumChildComponents(), 1);
+    spinner.reset();
+    s.dialog.dismiss();
+    EXPECT_FALSE (s.dialog.isShown());
+    EXPECT_EQ (s.dialog.getNumChildComponents(), 0);
+}
