@@ -207,3 +207,19 @@ TEST (DMFileBrowser, DeleteIconsOnFileRowsReportTheFile)
     EXPECT_EQ (s.deletions, juce::StringArray (s.path ("b.vemodel")));
     EXPECT_TRUE (s.root.getChildFile ("b.vemodel").existsAsFile()); // the browser deletes nothing
 }
+
+TEST (DMFileBrowser, ASelectionHandlerMayRefreshTheWholeBrowser)
+{
+    BrowserScene s;
+    s.browser.setRootFolder (s.root.getFullPathName(), "*.vemodel");
+    s.click (0, "A");
+    s.browser.onSelectionChanged = [&] (const juce::String& p)
+    {
+        s.selections.add (p);
+        s.browser.refresh(); // deletes the column and row whose click is still running
+    };
+    s.click (1, "one.vemodel");
+    EXPECT_EQ (s.selections[s.selections.size() - 1], s.path ("A/one.vemodel"));
+    EXPECT_EQ (s.tree().getNumColumns(), 2);
+    EXPECT_EQ (s.browser.getSelectedPath(), s.path ("A/one.vemodel"));
+}
