@@ -14,6 +14,8 @@ TEST (BuiltAssetArchive, HoldsEveryListedPictureAndFont)
 
     for (const auto& picture : veltora::artwork::pictures)
     {
+        if (picture.compiledIn)
+            continue;
         const auto image = DMAssetArchive::loadImage (&archive, picture.name);
         ASSERT_TRUE (image.isValid()) << picture.name;
         EXPECT_EQ (image.getWidth(), 2 * picture.width) << picture.name;

@@ -6,6 +6,7 @@
 // inputs give the same bytes on every run.
 
 #include "tools/artwork/ArtworkTable.h"
+#include "widgets/DialogFrameArt.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -337,6 +338,10 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
             break;
         }
 
+        case Kind::DialogFrame:
+            DialogFrameArt::draw (g, r);
+            break;
+
         case Kind::Noise:
         {
             for (int y = 0; y < (int) r.getHeight(); y += 2)
@@ -383,7 +388,13 @@ int main (int argc, char** argv)
             drawPicture (g, picture, picture.name, fonts, scale, random);
         }
 
-        const auto file = out.getChildFile (picture.name);
+        const auto folder = picture.compiledIn ? out.getChildFile (veltora::artwork::compiledInFolder) : out;
+        if (! folder.createDirectory())
+        {
+            std::fprintf (stderr, "ArtworkGenerator: cannot create %s\n", folder.getFullPathName().toRawUTF8());
+            return 1;
+        }
+        const auto file = folder.getChildFile (picture.name);
         juce::MemoryOutputStream data;
         if (! png.writeImageToStream (image, data) || ! file.replaceWithData (data.getData(), data.getDataSize()))
         {

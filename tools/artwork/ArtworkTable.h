@@ -28,6 +28,7 @@ enum class Kind
     Switch,        // a two- or three-way switch track
     Overlay,       // soft dark corners, mostly transparent
     Noise,         // a fine texture
+    DialogFrame,   // the message box frame (drawn by the widget library's own frame art)
 };
 
 struct Picture
@@ -36,6 +37,7 @@ struct Picture
     int width, height;
     Kind kind;
     const char* caption;
+    bool compiledIn = false; // compiled into the module instead of packed into the archive
 };
 
 inline constexpr Picture pictures[] =
@@ -238,7 +240,11 @@ inline constexpr Picture pictures[] =
     { "e_lbl_sourceaudio.png", 9, 68, Kind::VerticalLabel, "SOURCE AUDIO" },
     { "e_overlay_blurcorner_sourceaudio.png", 820, 120, Kind::Overlay, "" },
     { "e_overlay_blurcorner_wavetable.png", 820, 120, Kind::Overlay, "" },
+    { "dialog_frame.png", 82, 74, Kind::DialogFrame, "", true },
 };
+
+/** Where the generator writes the pictures compiled into the module, inside its output folder. */
+inline constexpr const char* compiledInFolder = "module";
 
 /** The fonts the archive holds besides the pictures. */
 inline constexpr const char* fontNames[] = { "Sofia-Pro-Regular.ttf", "Sofia-Pro-Bold.ttf" };
