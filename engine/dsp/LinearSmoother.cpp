@@ -28,20 +28,6 @@ void LinearSmoother::setCurrentAndTarget (float value) noexcept
     remaining = 0;
 }
 
-float LinearSmoother::getNextValue() noexcept
-{
-    if (remaining > 0)
-    {
-        current += step;
-        --remaining;
-        // the last step lands exactly on the target, whatever the rounding on the way
-        if (remaining == 0)
-            current = target;
-        return current;
-    }
-    return target;
-}
-
 void LinearSmoother::skip (int numSamples) noexcept
 {
     if (remaining <= 0)

@@ -13,7 +13,19 @@ public:
         length of 0 or less jumps straight to the value. */
     void setTarget (float value) noexcept;
     void setCurrentAndTarget (float value) noexcept;
-    float getNextValue() noexcept;
+    float getNextValue() noexcept
+    {
+        if (remaining > 0)
+        {
+            current += step;
+            --remaining;
+            // the last step lands exactly on the target, whatever the rounding on the way
+            if (remaining == 0)
+                current = target;
+            return current;
+        }
+        return target;
+    }
     /** Advances a whole block at once. */
     void skip (int numSamples) noexcept;
 

@@ -40,22 +40,15 @@ public:
     /** One sample of one channel; `channel` must be below the count given to prepare(). */
     float tick (float x, float cutoffHz, float resonance, int channel) noexcept
     {
-        auto& s = channelStates[(size_t) channel];
+        return tickWith (x, std::exp (cutoffHz * frequencyFactor), resonance, channelStates[(size_t) channel]);
+    }
 
+    /** One sample of channels 0 and 1 at one cutoff (prepared for two channels), in place. */
+    void tickStereo (float& left, float& right, float cutoffHz, float resonance) noexcept
+    {
         const float e = std::exp (cutoffHz * frequencyFactor);
-        const float a = (1.0f - e) * (3.0f / 13.0f);
-        const float b = (1.0f - e) * (10.0f / 13.0f);
-
-        const float u = saturate (inputDrive * x) * inputGain;
-        const float n0 = u - 4.0f * resonance * (saturate (feedbackDrive * s[4]) * feedbackGain - feedbackCompensation * u);
-        const float n1 = a * s[0] + e * s[1] + b * n0;
-        const float n2 = a * s[1] + e * s[2] + b * n1;
-        const float n3 = a * s[2] + e * s[3] + b * n2;
-        const float n4 = a * s[3] + e * s[4] + b * n3;
-
-        s = { n0, n1, n2, n3, n4 };
-
-        return outputMix[0] * n0 + outputMix[1] * n1 + outputMix[2] * n2 + outputMix[3] * n3 + outputMix[4] * n4;
+        left = tickWith (left, e, resonance, channelStates[0]);
+        right = tickWith (right, e, resonance, channelStates[1]);
     }
 
     /** The level compensation of the drive law: falls as the drive rises. */
@@ -74,6 +67,23 @@ public:
 
 private:
     void applyMode (int newMode) noexcept;
+
+    float tickWith (float x, float e, float resonance, std::array<float, 5>& s) const noexcept
+    {
+        const float a = (1.0f - e) * (3.0f / 13.0f);
+        const float b = (1.0f - e) * (10.0f / 13.0f);
+
+        const float u = saturate (inputDrive * x) * inputGain;
+        const float n0 = u - 4.0f * resonance * (saturate (feedbackDrive * s[4]) * feedbackGain - feedbackCompensation * u);
+        const float n1 = a * s[0] + e * s[1] + b * n0;
+        const float n2 = a * s[1] + e * s[2] + b * n1;
+        const float n3 = a * s[2] + e * s[3] + b * n2;
+        const float n4 = a * s[3] + e * s[4] + b * n3;
+
+        s = { n0, n1, n2, n3, n4 };
+
+        return outputMix[0] * n0 + outputMix[1] * n1 + outputMix[2] * n2 + outputMix[3] * n3 + outputMix[4] * n4;
+    }
 
     float saturate (float v) const noexcept
     {

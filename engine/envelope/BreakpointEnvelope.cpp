@@ -185,59 +185,17 @@ bool BreakpointEnvelope::tryPublishSnapshot()
     return true;
 }
 
-BreakpointEnvelope::Snapshot& BreakpointEnvelope::readerSnapshot() noexcept
+void BreakpointEnvelope::refreshReader() noexcept
 {
-    const auto version = publishedVersion.load (std::memory_order_acquire);
-    if (version != readerVersion)
+    const juce::ScopedTryLock sl (lock);
+    if (sl.isLocked())
     {
-        const juce::ScopedTryLock sl (lock);
-        if (sl.isLocked())
-        {
-            reader = published;
-            readerVersion = publishedVersion.load (std::memory_order_relaxed);
-        }
+        reader = published;
+        readerVersion = publishedVersion.load (std::memory_order_relaxed);
     }
-    return reader;
 }
 
 //==================================================================================================
-/*  Evaluation. Every segment runs from a point to the next one and is a quadratic Bezier applied
-    twice: first to the position (t -> u with the control curveX), then to the value (prev.y ->
-    next.y with the absolute control value curveY). The search starts at the first point recorded
-    for x's stage so a sample costs a few comparisons. x is clamped into the curve first, and a
-    segment of zero width takes the value of its far end instead of dividing by zero. */
-float BreakpointEnvelope::evaluateSegments (const EnvelopePoint* pts, int count, const int* firstOfStage, int stages,
-                                            const EnvelopePoint& start, const EnvelopePoint& end, float x) noexcept
-{
-    const float top = (float) juce::jlimit (1, (int) maxStages, stages);
-    if (! (x > 0.0f))
-        x = 0.0f;
-    else if (x > top)
-        x = top;
-
-    int i = firstOfStage[juce::jmin (wholePart (x), juce::jmin (stages, (int) maxStages) - 1)];
-    i = juce::jlimit (0, count, i);
-    while (i < count && x > pts[i].x)
-        ++i;
-
-    const EnvelopePoint& next = i < count ? pts[i] : end;
-    const EnvelopePoint& prev = i >= 1 ? pts[i - 1] : start;
-
-    const float width = next.x - prev.x;
-    float t = width > 0.0f ? (x - prev.x) / width : 1.0f;
-    t = juce::jlimit (0.0f, 1.0f, t);
-
-    const float u = 2.0f * t * (1.0f - t) * prev.curveX + t * t;
-    const float v = 1.0f - u;
-    return v * v * prev.y + 2.0f * u * v * prev.curveY + u * u * next.y;
-}
-
-float BreakpointEnvelope::evaluate (float x) noexcept
-{
-    const auto& s = readerSnapshot();
-    return evaluateSegments (s.points, s.count, s.firstPointOfStage, s.stageCount, s.startPoint, s.endPoint, x);
-}
-
 float BreakpointEnvelope::evaluateEditable (float x) const noexcept
 {
     EnvelopePoint live[poolSize];

@@ -96,6 +96,7 @@ private:
     void copyLiveInto (Snapshot& s) const noexcept;
     /** Brings the reader's copy up to date when a newer snapshot was published. */
     Snapshot& readerSnapshot() noexcept;
+    void refreshReader() noexcept;
     static float evaluateSegments (const EnvelopePoint* pts, int count, const int* firstOfStage, int stages,
                                    const EnvelopePoint& start, const EnvelopePoint& end, float x) noexcept;
 
@@ -111,3 +112,52 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (BreakpointEnvelope)
 };
+
+//==================================================================================================
+/*  Evaluation. Every segment runs from a point to the next one and is a quadratic Bezier applied
+    twice: first to the position (t -> u with the control curveX), then to the value (prev.y ->
+    next.y with the absolute control value curveY). The search starts at the first point recorded
+    for x's stage so a sample costs a few comparisons. x is clamped into the curve first, and a
+    segment of zero width takes the value of its far end instead of dividing by zero. Inline: the
+    voices evaluate several curves per sample. */
+inline float BreakpointEnvelope::evaluateSegments (const EnvelopePoint* pts, int count, const int* firstOfStage,
+                                                   int stages, const EnvelopePoint& start, const EnvelopePoint& end,
+                                                   float x) noexcept
+{
+    const int stageLimit = stages < 1 ? 1 : (stages > maxStages ? maxStages : stages);
+    const float top = (float) stageLimit;
+    if (! (x > 0.0f))
+        x = 0.0f;
+    else if (x > top)
+        x = top;
+
+    const int whole = (int) x;
+    int i = firstOfStage[whole < stageLimit - 1 ? whole : stageLimit - 1];
+    i = i < 0 ? 0 : (i > count ? count : i);
+    while (i < count && x > pts[i].x)
+        ++i;
+
+    const EnvelopePoint& next = i < count ? pts[i] : end;
+    const EnvelopePoint& prev = i >= 1 ? pts[i - 1] : start;
+
+    const float width = next.x - prev.x;
+    float t = width > 0.0f ? (x - prev.x) / width : 1.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+
+    const float u = 2.0f * t * (1.0f - t) * prev.curveX + t * t;
+    const float v = 1.0f - u;
+    return v * v * prev.y + 2.0f * u * v * prev.curveY + u * u * next.y;
+}
+
+inline BreakpointEnvelope::Snapshot& BreakpointEnvelope::readerSnapshot() noexcept
+{
+    if (publishedVersion.load (std::memory_order_acquire) != readerVersion)
+        refreshReader();
+    return reader;
+}
+
+inline float BreakpointEnvelope::evaluate (float x) noexcept
+{
+    const auto& s = readerSnapshot();
+    return evaluateSegments (s.points, s.count, s.firstPointOfStage, s.stageCount, s.startPoint, s.endPoint, x);
+}

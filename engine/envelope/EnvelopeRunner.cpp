@@ -45,36 +45,30 @@ void EnvelopeRunner::release() noexcept
     released = true;
 }
 
-/*  One sample. While released, the release segment is temporarily rebuilt so that it starts from the
-    level the envelope had at the moment of release: the release point's value becomes that level and
-    its bend control is moved so that it keeps the same relative place between start and end values.
-    The point is restored right after evaluation; the snapshot is private to the audio thread. */
-float EnvelopeRunner::step() noexcept
+/*  While released, the release segment is temporarily rebuilt so that it starts from the level the
+    envelope had at the moment of release: the release point's value becomes that level and its bend
+    control is moved so that it keeps the same relative place between start and end values. The point
+    is restored right after evaluation; the snapshot is private to the audio thread. */
+float EnvelopeRunner::evaluateReleased() noexcept
 {
-    if (envelope == nullptr)
-        return 0.0f;
-
     auto& snap = envelope->readerSnapshot();
     EnvelopePoint* changed = nullptr;
 
-    if (released)
+    const int first = std::clamp (snap.firstPointOfStage[3], 0, snap.count);
+    for (int i = first; i < snap.count; ++i)
     {
-        const int first = std::clamp (snap.firstPointOfStage[3], 0, snap.count);
-        for (int i = first; i < snap.count; ++i)
+        if (snap.points[i].x >= 3.0f)
         {
-            if (snap.points[i].x >= 3.0f)
-            {
-                auto& p = snap.points[i];
-                const float nextY = i + 1 < snap.count ? snap.points[i + 1].y : snap.endPoint.y;
-                savedPoint = p;
-                float ratio = (p.curveY - p.y) / (nextY - p.y);
-                if (! std::isfinite (ratio))
-                    ratio = 0.0f;
-                p.y = releaseLevel;
-                p.curveY = std::clamp ((nextY - releaseLevel) * ratio + releaseLevel, curveYMin, curveYMax);
-                changed = &p;
-                break;
-            }
+            auto& p = snap.points[i];
+            const float nextY = i + 1 < snap.count ? snap.points[i + 1].y : snap.endPoint.y;
+            savedPoint = p;
+            float ratio = (p.curveY - p.y) / (nextY - p.y);
+            if (! std::isfinite (ratio))
+                ratio = 0.0f;
+            p.y = releaseLevel;
+            p.curveY = std::clamp ((nextY - releaseLevel) * ratio + releaseLevel, curveYMin, curveYMax);
+            changed = &p;
+            break;
         }
     }
 
@@ -84,22 +78,5 @@ float EnvelopeRunner::step() noexcept
                                                               position);
     if (changed != nullptr)
         *changed = savedPoint;
-    lastValue = value;
-
-    const int stage = std::clamp ((int) position, 0, 3);
-    position += stageRate[stage];
-    if ((int) position != stage)
-        position = (float) (int) position;
-
-    if (! released)
-    {
-        if (position >= 3.0f)
-            position -= 1.0f;
-    }
-    else if (position >= endedPosition)
-    {
-        position = endedPosition;
-    }
-
     return value;
 }

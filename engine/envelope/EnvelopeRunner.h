@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/envelope/BreakpointEnvelope.h"
 #include "engine/envelope/EnvelopePoint.h"
 
-class BreakpointEnvelope;
+#include <algorithm>
 
 /** A voice's position in a four-stage BreakpointEnvelope: attack [0, 1), decay [1, 2), loop [2, 3)
     repeating while the note is held, release [3, 3.9999); 3.9999 means ended. Audio thread only. */
@@ -43,4 +44,34 @@ public:
 
 private:
     void updateRate (int stage) noexcept;
+    /** The value at the position with the release segment rebuilt from the level at release. */
+    float evaluateReleased() noexcept;
 };
+
+//==================================================================================================
+// Inline because every voice steps four runners per sample; the release rebuild stays out of line.
+inline float EnvelopeRunner::step() noexcept
+{
+    if (envelope == nullptr)
+        return 0.0f;
+
+    const float value = released ? evaluateReleased() : envelope->evaluate (position);
+    lastValue = value;
+
+    const int stage = std::clamp ((int) position, 0, 3);
+    position += stageRate[stage];
+    if ((int) position != stage)
+        position = (float) (int) position;
+
+    if (! released)
+    {
+        if (position >= 3.0f)
+            position -= 1.0f;
+    }
+    else if (position >= endedPosition)
+    {
+        position = endedPosition;
+    }
+
+    return value;
+}

@@ -12,13 +12,6 @@ namespace
 
     enum PostedGroup : int { pitchGroup = 1, positionGroup = 2, zoneGroup = 4 };
 
-    /** Zone key 0..63 of a frequency (MIDI note 38 is key 0), kept fractional for the crossfade. */
-    float zoneKey (float hz) noexcept
-    {
-        const float key = 12.0f * std::log2 (hz / 440.0f) + 31.0f;
-        return key > 0.0f ? std::min (key, 63.0f) : 0.0f;
-    }
-
     float wrapPhase (float phase) noexcept
     {
         if (phase >= 1.0f)
@@ -37,63 +30,9 @@ WavetableOscillator::WavetableOscillator()
 }
 
 //==================================================================================================
-/*  A zone is read at x in [0, 0.9999] between two neighbouring waves A and B; each wave's level is
-    scaled by 1 / ((1 - n) * gain + 4n), so normalise 0 restores every cycle's recorded level and 1
-    plays every cycle at a quarter of full scale. */
-float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x, float n) const noexcept
-{
-    const int count = zone.numWaves;
-    if (count < 1)
-        return 0.0f;
-
-    x = x > 0.0f ? std::min (x, maxPosition) : 0.0f;
-    const float k = (float) (count - 1) * x;
-    const int ia = std::min ((int) k, count - 1);
-    const float fr = k - (float) ia;
-
-    const Wave* a = zone.waves[ia];
-    const Wave* b = ia + 1 < count ? zone.waves[ia + 1] : a;
-    if (a == nullptr || b == nullptr)
-        return 0.0f;
-
-    const CycleIndex ca = indexInCycle (*a, reader.phase);
-    const float da = (1.0f - n) * a->gain + 4.0f * n;
-    if (b == a)
-        return readAt (*a, ca) / da;
-
-    // neighbouring waves usually share their cycle length, and then their read position
-    const bool sameShape = a->cycleLength == b->cycleLength && a->numSamples == b->numSamples && b->samples != nullptr;
-    const CycleIndex cb = sameShape ? ca : indexInCycle (*b, reader.phase);
-
-    // both levels over one division
-    const float db = (1.0f - n) * b->gain + 4.0f * n;
-    return (readAt (*a, ca) * (1.0f - fr) * db + readAt (*b, cb) * fr * da) / (da * db);
-}
-
 float WavetableOscillator::renderCurved (float depth, float zf, float fp, float n) noexcept
 {
-    if (model == nullptr || model->zoneCount < 1 || ! (zf > 0.0f) || ! (depth >= 0.0f))
-        return 0.0f;
-
-    const float key = zoneKey (zf);
-    const Marlune::Bucket* z = model->zoneForKey[(int) key];
-    if (z == nullptr)
-        return 0.0f;
-    const Marlune::Bucket* z2 = z->nextZone != nullptr ? z->nextZone : z;
-
-    const float m = z->keySpan > 0 ? std::max (0.0f, (key - (float) z->startKey) / (float) z->keySpan) : 0.0f;
-
-    const auto curveOf = [this] (const Marlune::Bucket* zone) {
-        return model->curves[std::clamp ((int) zone->bucketIndex, 0, AudioModel::numBuckets - 1)];
-    };
-
-    // the last zone is its own partner: the crossfade would mix it with itself
-    float result = readZone (*z, curveOf (z)->evaluate (depth), n);
-    if (m != 0.0f && z2 != z)
-        result = result * (1.0f - m) + readZone (*z2, curveOf (z2)->evaluate (depth), n) * m;
-
-    reader.phase = wrapPhase (reader.phase + fp / sampleRate);
-    return result;
+    return renderCurvedAtKey (zoneKeyOf (zf), depth, zf, fp / sampleRate, n);
 }
 
 float WavetableOscillator::renderAt (float x, float zf, float fp, float n) noexcept
@@ -101,7 +40,7 @@ float WavetableOscillator::renderAt (float x, float zf, float fp, float n) noexc
     if (model == nullptr || model->zoneCount < 1 || ! (zf > 0.0f))
         return 0.0f;
 
-    const float key = zoneKey (zf);
+    const float key = zoneKeyOf (zf);
     const Marlune::Bucket* z = model->zoneForKey[(int) key];
     if (z == nullptr)
         return 0.0f;

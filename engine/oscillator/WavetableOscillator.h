@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 /** Where an oscillator reads inside the current cycle. */
 struct WavetableReader
@@ -41,6 +42,14 @@ public:
     /** One voice sample: depth mapped through the bucket curves. 0 without zones, or when the voice
         has no frequency or depth (-1). */
     float renderCurved (float depth, float zoneFrequency, float playbackFrequency, float normalise) noexcept;
+    /** renderCurved with the zone key of zoneFrequency (zoneKeyOf, here unclamped) and the phase step
+        playbackFrequency / sampleRate computed by the caller, so a voice derives its four layers' keys
+        and steps with vector arithmetic. */
+    float renderCurvedAtKey (float key, float depth, float zoneFrequency, float phaseStep, float normalise) noexcept;
+    /** Zone key 0..63 of a frequency (MIDI note 38 is key 0), kept fractional for the crossfade. */
+    static float zoneKeyOf (float hz) noexcept;
+    /** Limits a key to 0..63; a key that is not a number becomes 0. */
+    static float clampZoneKey (float key) noexcept { return key > 0.0f ? std::min (key, 63.0f) : 0.0f; }
     /** One sample at a direct position (model audition). */
     float renderAt (float position, float zoneFrequency, float playbackFrequency, float normalise) noexcept;
     /** One linearly interpolated sample of a cycle at phase 0..1; never reads past the samples. */
@@ -89,6 +98,7 @@ private:
     static float readAt (const Wave& w, CycleIndex c) noexcept;
 
     float readZone (const Marlune::Bucket& zone, float x, float normalise) const noexcept;
+    void advancePhase (float step) noexcept;
     float renderBucketSample (const Marlune::Bucket& bucket, float x) noexcept;
     void applyPostedAudition() noexcept;
 
@@ -135,4 +145,83 @@ inline float WavetableOscillator::readAt (const Wave& w, CycleIndex c) noexcept
 inline float WavetableOscillator::interpolateWave (const Wave& w, float phase) noexcept
 {
     return readAt (w, indexInCycle (w, phase));
+}
+
+/*  A zone is read at x in [0, 0.9999] between two neighbouring waves A and B; each wave's level is
+    scaled by 1 / ((1 - n) * gain + 4n), so normalise 0 restores every cycle's recorded level and 1
+    plays every cycle at a quarter of full scale. Inline: voices read up to eight zones per sample. */
+inline float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x, float n) const noexcept
+{
+    const int count = zone.numWaves;
+    if (count < 1)
+        return 0.0f;
+
+    x = x > 0.0f ? std::min (x, maxPosition) : 0.0f;
+    const float k = (float) (count - 1) * x;
+    const int ia = std::min ((int) k, count - 1);
+    const float fr = k - (float) ia;
+
+    const Wave* a = zone.waves[ia];
+    const Wave* b = ia + 1 < count ? zone.waves[ia + 1] : a;
+    if (a == nullptr || b == nullptr)
+        return 0.0f;
+
+    const CycleIndex ca = indexInCycle (*a, reader.phase);
+    const float da = (1.0f - n) * a->gain + 4.0f * n;
+    if (b == a)
+        return readAt (*a, ca) / da;
+
+    // neighbouring waves usually share their cycle length, and then their read position
+    const bool sameShape = a->cycleLength == b->cycleLength && a->numSamples == b->numSamples && b->samples != nullptr;
+    const CycleIndex cb = sameShape ? ca : indexInCycle (*b, reader.phase);
+
+    // both levels over one division
+    const float db = (1.0f - n) * b->gain + 4.0f * n;
+    return (readAt (*a, ca) * (1.0f - fr) * db + readAt (*b, cb) * fr * da) / (da * db);
+}
+
+inline float WavetableOscillator::zoneKeyOf (float hz) noexcept
+{
+    return clampZoneKey (12.0f * std::log2 (hz / 440.0f) + 31.0f);
+}
+
+inline float WavetableOscillator::renderCurvedAtKey (float key, float depth, float zf, float phaseIncrement,
+                                                     float n) noexcept
+{
+    if (model == nullptr || model->zoneCount < 1 || ! (zf > 0.0f) || ! (depth >= 0.0f))
+        return 0.0f;
+
+    key = clampZoneKey (key);
+    const Marlune::Bucket* z = model->zoneForKey[(int) key];
+    if (z == nullptr)
+        return 0.0f;
+    const Marlune::Bucket* z2 = z->nextZone != nullptr ? z->nextZone : z;
+
+    const float m = z->keySpan > 0 ? std::max (0.0f, (key - (float) z->startKey) / (float) z->keySpan) : 0.0f;
+
+    const auto curveOf = [this] (const Marlune::Bucket* zone) {
+        return model->curves[std::clamp ((int) zone->bucketIndex, 0, AudioModel::numBuckets - 1)];
+    };
+
+    // the last zone is its own partner: the crossfade would mix it with itself
+    float result = readZone (*z, curveOf (z)->evaluate (depth), n);
+    if (m != 0.0f && z2 != z)
+        result = result * (1.0f - m) + readZone (*z2, curveOf (z2)->evaluate (depth), n) * m;
+
+    advancePhase (phaseIncrement);
+    return result;
+}
+
+inline void WavetableOscillator::advancePhase (float increment) noexcept
+{
+    float phase = reader.phase + increment;
+    if (phase >= 1.0f)
+        phase -= 1.0f;
+    if (! (phase >= 0.0f && phase < 1.0f))
+    {
+        // far out of range (or not a number): fall back to the fractional part
+        const float f = phase - std::floor (phase);
+        phase = f >= 0.0f && f < 1.0f ? f : 0.0f;
+    }
+    reader.phase = phase;
 }

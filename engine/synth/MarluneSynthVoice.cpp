@@ -15,6 +15,7 @@ namespace
 {
     constexpr float twoPi = 6.283185307179586f;
     constexpr float endedPosition = 3.9999f;
+    constexpr float semitonesPerNeper = 17.312340490667561f; // 12 / ln 2: a natural log in semitones
 
     enum Stage { attack = 0, decay, loop, release };
 
@@ -452,15 +453,20 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
         const Float4 zoneFrequency = clamp (Float4 (f0) * layerRatio, Float4 (30.0f), Float4 (10000.0f));
         const Float4 positions = clamp (Float4 (depth) + driftDepth, Float4 (0.0f), Float4 (WavetableOscillator::maxPosition));
         const Float4 playbackFrequency = (zoneFrequency + driftFrequency) * layerDetune;
-        alignas (16) float zoneLanes[4], positionLanes[4], playbackLanes[4];
+        // one vector logarithm for the four zone keys, one vector division for the four phase steps
+        const Float4 keys = veltora::log (zoneFrequency / Float4 (440.0f)) * Float4 (semitonesPerNeper) + Float4 (31.0f);
+        const Float4 phaseSteps = playbackFrequency / Float4 (sampleRate);
+        alignas (16) float zoneLanes[4], positionLanes[4], keyLanes[4], stepLanes[4];
         zoneFrequency.store (zoneLanes);
         positions.store (positionLanes);
-        playbackFrequency.store (playbackLanes);
+        keys.store (keyLanes);
+        phaseSteps.store (stepLanes);
 
         float l = 0.0f, r = 0.0f;
         for (int i = 0; i < layerCount; ++i)
         {
-            const float y = oscillators[i].renderCurved (positionLanes[i], zoneLanes[i], playbackLanes[i], normalise);
+            const float y = oscillators[i].renderCurvedAtKey (keyLanes[i], positionLanes[i], zoneLanes[i], stepLanes[i],
+                                                              normalise);
             l += y * layers[i].gainLeft;
             r += y * layers[i].gainRight;
         }
@@ -479,8 +485,9 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
             const float open2 = open * open;
             const float cutoff = std::clamp (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
             const float resonance = std::clamp (0.7f * filterResonance.getNextValue() + 0.1f, 0.1f, 1.0f);
-            l = filter.tick (l, cutoff, resonance, 0) * compensation;
-            r = filter.tick (r, cutoff, resonance, 1) * compensation;
+            filter.tickStereo (l, r, cutoff, resonance);
+            l *= compensation;
+            r *= compensation;
         }
 
         const float gain = amp * 0.25f;
