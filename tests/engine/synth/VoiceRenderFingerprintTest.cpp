@@ -107,6 +107,10 @@ namespace
 TEST (VoiceRenderFingerprint, ProcessorPhraseWithEveryVoiceFeature)
 {
     MarluneAudioProcessor processor;
+    // the default state starts with the effects off; the phrase was recorded through all of them
+    processor.setEqOff (false);
+    processor.setDelayOff (false);
+    processor.setReverbOff (false);
     for (const auto& [index, value] : everyFeature)
         processor.getParameterObject (index)->setValueNotifyingHost (value);
     const veltora::VoiceLayer layers[4] { { 1.0f, 0.2f, 1.0f }, { 0.2f, 1.0f, 2.0f }, { 0.5f, 0.5f, 0.5f },
