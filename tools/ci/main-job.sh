@@ -7,4 +7,5 @@ build="$root/build"
 "$root/tools/ci/install-deps.sh"
 "$root/tools/ci/build.sh" "$build" -DVELTORA_BUILD_TESTS=OFF -DVELTORA_BUILD_BENCH=OFF
 "$root/tools/ci/install-assets.sh" "$build"
+"$root/tools/ci/install-factory-content.sh" "$build"
 "$root/tools/render-main-job.sh" "$build" "$build/veltora-phrase.wav"
