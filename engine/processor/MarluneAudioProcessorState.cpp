@@ -7,6 +7,7 @@
 #include "engine/storage/BlockWriter.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 namespace
@@ -265,11 +266,18 @@ void MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
 
     smootherResetPending.store (true);
 
-    if (! isPatchFile && ! in.isExhausted())
+    if (! isPatchFile)
     {
-        const int categoryHash = in.readInt();
-        const int nameHash = in.readInt();
-        if (! presetLibrary->selectPresetByHash (categoryHash, nameHash))
+        // a host state saved while no library preset was current carries no hashes: the preset the
+        // instance happened to start on must not be written back as its source
+        bool matched = false;
+        if (! in.isExhausted())
+        {
+            const int categoryHash = in.readInt();
+            const int nameHash = in.readInt();
+            matched = presetLibrary->selectPresetByHash (categoryHash, nameHash);
+        }
+        if (! matched)
             presetLibrary->clearCurrentValid();
     }
 }
@@ -345,7 +353,10 @@ juce::String MarluneAudioProcessor::makeModelPathRelative (const juce::String& p
 
 bool MarluneAudioProcessor::readModelInto (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxModelFileSize)
+    // only a regular file: a device or a pipe named like a model would never end or block the read
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error)
+        || file.getSize() > maxModelFileSize)
         return false;
 
     juce::FileInputStream in (file);

@@ -42,7 +42,12 @@ public:
         const size_t start = position;
         while (position < size && bytes[position] != 0)
             ++position;
-        const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + start), (int) (position - start));
+        const auto* utf8 = reinterpret_cast<const char*> (bytes + start);
+        const int length = (int) (position - start);
+        // text that is not valid UTF-8 reads as empty: JUCE's string walkers assume well-formed
+        // sequences and would step past the end of a broken one
+        const auto text = juce::CharPointer_UTF8::isValidString (utf8, length) ? juce::String::fromUTF8 (utf8, length)
+                                                                               : juce::String();
         if (position < size)
             ++position; // the terminator
         return text;

@@ -7,6 +7,7 @@ build="$root/build"
 "$root/tools/ci/install-deps.sh"
 "$root/tools/ci/build.sh" "$build" -DVELTORA_BUILD_TESTS=OFF -DVELTORA_BUILD_BENCH=OFF
 "$root/tools/ci/install-assets.sh" "$build"
+"$root/tools/ci/install-factory-content.sh" "$build"
 "$root/tools/render-main-job.sh" "$build" "$build/veltora-phrase.wav"
 if [ -d "$build/windows/Veltora_artefacts/Release/VST3/Veltora.vst3" ]; then
   echo "Windows module (copy the folder into a Windows machine's VST3 folder):"

@@ -7,3 +7,8 @@ build="$root/build"
 "$root/tools/ci/build.sh" "$build"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"
+
+# the fuzz targets run in CI (a minute each); locally only when asked, as they need a second build
+if [ "${CI:-}" = "true" ] && [ "${VELTORA_SKIP_FUZZ:-}" != "1" ] || [ "${VELTORA_FUZZ:-}" = "1" ]; then
+  "$root/tools/ci/fuzz.sh" "$root/build-fuzz" "${VELTORA_FUZZ_SECONDS:-60}"
+fi

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if JUCE_LINUX || JUCE_MAC
+ #include <sys/stat.h>
+#endif
+
 namespace
 {
     // A processor whose product folder is a temporary folder of its own.
@@ -324,6 +328,12 @@ TEST_F (StateFixture, ModelReferencesMayNotLeaveTheirFolders)
     notAModel.replaceWithText ("hello");
     EXPECT_FALSE (p->loadModelFile (notAModel, MarluneAudioProcessor::absoluteModel));
     EXPECT_FALSE (p->loadModelFile (root, MarluneAudioProcessor::absoluteModel));
+   #if JUCE_LINUX || JUCE_MAC
+    // a pipe named like a model would block the read for ever
+    const auto pipe = root.getChildFile ("pipe.vemodel");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE (p->loadModelFile (pipe, MarluneAudioProcessor::absoluteModel));
+   #endif
     EXPECT_EQ (p->getModelPath(), juce::String (MarluneAudioProcessor::defaultModelName));
 }
 

@@ -1,0 +1,46 @@
+// Replays every kept fuzz input (tests/fuzzcorpus) through the three readers of outside input.
+// An input that once crashed a reader lives there for good.
+
+#include "engine/model/AudioModel.h"
+#include "engine/presets/PresetLibrary.h"
+#include "engine/processor/MarluneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+TEST (FuzzRegression, KeptInputsPassEveryReaderWithoutHarm)
+{
+    const juce::File corpus (VELTORA_FUZZ_CORPUS_DIR);
+    const auto inputs = corpus.findChildFiles (juce::File::findFiles, false);
+    ASSERT_FALSE (inputs.isEmpty()) << corpus.getFullPathName();
+
+    juce::TemporaryFile tempRoot;
+    tempRoot.getFile().createDirectory();
+    {
+        MarluneAudioProcessor processor (tempRoot.getFile());
+        auto& library = processor.getPresetLibrary();
+        AudioModel model;
+
+        for (const auto& file : inputs)
+        {
+            SCOPED_TRACE (file.getFileName().toStdString());
+            juce::MemoryBlock data;
+            ASSERT_TRUE (file.loadFileAsData (data));
+
+            processor.loadState (data.getData(), (int) data.getSize(), false);
+            processor.loadState (data.getData(), (int) data.getSize(), true);
+            if (auto stripped = library.validatePresetData (data.getData(), data.getSize()))
+                processor.loadState (stripped->getData(), (int) stripped->getSize(), true);
+            model.readFromMemory (data.getData(), data.getSize());
+        }
+        // the processor still renders after every input
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+        processor.prepareToPlay (48000.0, 256);
+        processor.processBlock (buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
+    }
+    tempRoot.getFile().deleteRecursively();
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the built factory content ("Factory Presets", "Factory Models") into the product folder:
+# install-factory-content.sh <build-dir>. Each folder is staged beside its target and swapped in, so
+# an interrupted install never leaves a half-written folder in place.
+set -euo pipefail
+build="${1:?usage: install-factory-content.sh <build-dir>}"
+content="$build/FactoryContent"
+[ -d "$content/Factory Presets" ] && [ -d "$content/Factory Models" ] \
+  || { echo "install-factory-content: $content is missing or incomplete" >&2; exit 1; }
+product="${HOME}/.local/share/Dunmarrow/Veltora"
+mkdir -p "$product"
+for folder in "Factory Presets" "Factory Models"; do
+  rm -rf "$product/$folder.new" "$product/$folder.old"
+  cp -R "$content/$folder" "$product/$folder.new"
+  [ ! -e "$product/$folder" ] || mv "$product/$folder" "$product/$folder.old"
+  mv "$product/$folder.new" "$product/$folder"
+  rm -rf "$product/$folder.old"
+done
+echo "Installed the factory content into $product"
