@@ -33,18 +33,7 @@ AudioModel::AudioModel()
         b.bucketIndex = i;
 
         auto* curve = new BreakpointEnvelope();
-        {
-            const juce::ScopedLock sl (curve->lock);
-            while (! curve->points.isEmpty())
-                curve->removePoint (curve->points.getLast());
-            curve->startPoint.y = 0.0f;
-            curve->startPoint.curveX = 0.5f;
-            curve->startPoint.curveY = 0.5f;
-            curve->endPoint.x = 1.0f;
-            curve->endPoint.y = 0.99999f;
-            curve->stageCount = 1;
-        }
-        curve->publishSnapshot();
+        makeStraightCurve (*curve);
         curves[i] = curve;
     }
 }
@@ -207,4 +196,20 @@ bool AudioModel::readFromMemory (const void* data, size_t size)
         return false;
     juce::MemoryInputStream in (data, size, false);
     return readFromStream (in);
+}
+
+void AudioModel::makeStraightCurve (BreakpointEnvelope& curve)
+{
+    {
+        const juce::ScopedLock sl (curve.lock);
+        while (! curve.points.isEmpty())
+            curve.removePoint (curve.points.getLast());
+        curve.startPoint.y = 0.0f;
+        curve.startPoint.curveX = 0.5f;
+        curve.startPoint.curveY = 0.5f;
+        curve.endPoint.x = 1.0f;
+        curve.endPoint.y = 0.99999f;
+        curve.stageCount = 1;
+    }
+    curve.publishSnapshot();
 }

@@ -45,6 +45,9 @@ public:
     bool readFromStream (juce::InputStream& in);
     bool readFromMemory (const void* data, size_t size);
 
+    /** A bucket curve from the first wave to the last in a straight line, published. */
+    static void makeStraightCurve (BreakpointEnvelope& curve);
+
     /** Key 0..63 of a frequency (MIDI note 38 is key 0), in single precision. */
     static int keyOfFrequency (float hz) noexcept;
     /** The nominal pitch of bucket i (0..63): 440 * 2^((i - 31) / 12). */

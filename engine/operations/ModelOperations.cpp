@@ -80,20 +80,8 @@ void ModelOperations::resetEnvelopes (AudioModel& model)
 {
     for (auto* curve : model.curves)
     {
-        if (curve == nullptr)
-            continue;
-        {
-            const juce::ScopedLock sl (curve->lock);
-            while (! curve->points.isEmpty())
-                curve->removePoint (curve->points.getLast());
-            curve->startPoint.y = 0.0f;
-            curve->startPoint.curveX = 0.5f;
-            curve->startPoint.curveY = 0.5f;
-            curve->endPoint.x = 1.0f;
-            curve->endPoint.y = 0.99999f;
-            curve->stageCount = 1;
-        }
-        curve->publishSnapshot();
+        if (curve != nullptr)
+            AudioModel::makeStraightCurve (*curve);
     }
 }
 

@@ -1,24 +1,11 @@
 #include "engine/dsp/RandomSource.h"
 #include "engine/processor/MarluneAudioProcessor.h"
+#include "support/EffectsOnProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-namespace
-{
-    // The default state starts with every effect off; these tests are about the effects.
-    struct EffectsOnProcessor : public MarluneAudioProcessor
-    {
-        EffectsOnProcessor()
-        {
-            setEqOff (false);
-            setDelayOff (false);
-            setReverbOff (false);
-        }
-    };
-}
 
 using veltora::ParameterTable::Index;
 

@@ -1,23 +1,10 @@
 #include "engine/dsp/Decibels.h"
 #include "engine/processor/MarluneAudioProcessor.h"
+#include "support/EffectsOnProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-namespace
-{
-    // The default state starts with every effect off; these tests are about the effects.
-    struct EffectsOnProcessor : public MarluneAudioProcessor
-    {
-        EffectsOnProcessor()
-        {
-            setEqOff (false);
-            setDelayOff (false);
-            setReverbOff (false);
-        }
-    };
-}
 
 using veltora::ParameterTable::Index;
 
