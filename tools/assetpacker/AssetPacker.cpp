@@ -43,7 +43,7 @@ int main (int argc, char** argv)
 
     for (int i = 2; i < argc; ++i)
     {
-        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
+        const juce::String arg { juce::CharPointer_UTF8 (argv[i]) };
         const auto asFolder = cwd.getChildFile (arg);
         if (! arg.contains ("=") && asFolder.isDirectory())
         {
