@@ -4,7 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build"
 "$root/tools/ci/install-deps.sh"
-"$root/tools/ci/build.sh" "$build"
+"$root/tools/ci/build.sh" "$build" -DVELTORA_BUILD_TESTS=ON -DVELTORA_BUILD_BENCH=ON
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"
 
