@@ -140,7 +140,7 @@ TEST (StereoDelay, EchoesDecayByFeedbackPerPass)
         auto d = makeDelay();
         auto t = echoTargets (0.05f, 1.0f, fb);
         t.filterFrequency = 10000.0f;
-        const auto r = run (*d, t, 5 * 2205 + 100, true, false);
+        const auto r = run (*d, t, 5 * 2205 + 200, true, false); // the last window ends 200 after 5T
         auto energy = [&] (int from) {
             double e = 0;
             for (int i = from; i < from + 200; ++i)
