@@ -192,6 +192,7 @@ void BreakpointEnvelope::refreshReader() noexcept
     {
         reader = published;
         readerVersion = publishedVersion.load (std::memory_order_relaxed);
+        ++readerGeneration;
     }
 }
 

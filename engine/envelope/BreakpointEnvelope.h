@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <limits>
 
 class EnvelopeRunner;
 
@@ -38,6 +39,25 @@ public:
         int stageCount = 1;
     };
 
+    /** The segment a reader evaluated last, kept so that the next position inside it skips the
+        search. It belongs to one reader on the audio thread and is refilled whenever the position
+        leaves it or the reader's snapshot changes. */
+    struct Segment
+    {
+        const BreakpointEnvelope* owner = nullptr;
+        uint32_t generation = 0;
+        int stage = -1;
+        float above = 0.0f, atMost = -1.0f;   // the positions x it holds: above < x <= atMost in `stage`
+        EnvelopePoint prev, next;
+
+        void invalidate() noexcept { owner = nullptr; stage = -1; }
+        bool holds (const BreakpointEnvelope& e, int s, float x) const noexcept
+        {
+            return owner == &e && generation == e.readerGeneration && stage == s && x > above && x <= atMost;
+        }
+        float valueAt (float x) const noexcept { return segmentValue (prev, next, x); }
+    };
+
     BreakpointEnvelope();
     ~BreakpointEnvelope();
 
@@ -59,6 +79,8 @@ public:
 
     /** The curve at x from the snapshot (the audio thread). x is clamped into the curve. */
     float evaluate (float x) noexcept;
+    /** evaluate() that first tries the segment the reader used last (the same value, bit for bit). */
+    float evaluate (float x, Segment& last) noexcept;
     /** The same formula on the live points (message thread); 0 when the list is empty and there is
         no preceding point. */
     float evaluateEditable (float x) const noexcept;
@@ -99,6 +121,12 @@ private:
     void refreshReader() noexcept;
     static float evaluateSegments (const EnvelopePoint* pts, int count, const int* firstOfStage, int stages,
                                    const EnvelopePoint& start, const EnvelopePoint& end, float x) noexcept;
+    /** x clamped into [0, stages] (NaN as 0) and the stage whose points are searched from. */
+    static float clampPosition (float x, int stages, int& stage) noexcept;
+    /** Finds the segment of an already clamped x and records it with the range of x it holds. */
+    static void locate (const EnvelopePoint* pts, int count, const int* firstOfStage, int stage,
+                        const EnvelopePoint& start, const EnvelopePoint& end, float x, Segment& out) noexcept;
+    static float segmentValue (const EnvelopePoint& prev, const EnvelopePoint& next, float x) noexcept;
 
     EnvelopePoint pool[poolSize];
     int poolCursor = 0;
@@ -107,6 +135,7 @@ private:
     Snapshot reader;                    // the audio thread's own copy
     std::atomic<uint32_t> publishedVersion { 0 };
     uint32_t readerVersion = ~0u;
+    uint32_t readerGeneration = 1;      // counts the reader's refreshes, so kept segments know they are stale
 
     float blobBuffer[maxBlobSize / 4] {};
 
@@ -117,12 +146,11 @@ private:
 /*  Evaluation. Every segment runs from a point to the next one and is a quadratic Bezier applied
     twice: first to the position (t -> u with the control curveX), then to the value (prev.y ->
     next.y with the absolute control value curveY). The search starts at the first point recorded
-    for x's stage so a sample costs a few comparisons. x is clamped into the curve first, and a
-    segment of zero width takes the value of its far end instead of dividing by zero. Inline: the
-    voices evaluate several curves per sample. */
-inline float BreakpointEnvelope::evaluateSegments (const EnvelopePoint* pts, int count, const int* firstOfStage,
-                                                   int stages, const EnvelopePoint& start, const EnvelopePoint& end,
-                                                   float x) noexcept
+    for x's stage so a sample costs a few comparisons, and a reader that keeps its last Segment skips
+    even that while x stays inside it. x is clamped into the curve first, and a segment of zero width
+    takes the value of its far end instead of dividing by zero. Inline: the voices evaluate several
+    curves per sample. */
+inline float BreakpointEnvelope::clampPosition (float x, int stages, int& stage) noexcept
 {
     const int stageLimit = stages < 1 ? 1 : (stages > maxStages ? maxStages : stages);
     const float top = (float) stageLimit;
@@ -130,16 +158,34 @@ inline float BreakpointEnvelope::evaluateSegments (const EnvelopePoint* pts, int
         x = 0.0f;
     else if (x > top)
         x = top;
-
     const int whole = (int) x;
-    int i = firstOfStage[whole < stageLimit - 1 ? whole : stageLimit - 1];
+    stage = whole < stageLimit - 1 ? whole : stageLimit - 1;
+    return x;
+}
+
+inline void BreakpointEnvelope::locate (const EnvelopePoint* pts, int count, const int* firstOfStage, int stage,
+                                        const EnvelopePoint& start, const EnvelopePoint& end, float x,
+                                        Segment& out) noexcept
+{
+    int i = firstOfStage[stage];
     i = i < 0 ? 0 : (i > count ? count : i);
+    // every point passed over must stay below x for the search to end here again
+    float passed = -std::numeric_limits<float>::infinity();
     while (i < count && x > pts[i].x)
+    {
+        passed = pts[i].x > passed ? pts[i].x : passed;
         ++i;
+    }
 
-    const EnvelopePoint& next = i < count ? pts[i] : end;
-    const EnvelopePoint& prev = i >= 1 ? pts[i - 1] : start;
+    out.next = i < count ? pts[i] : end;
+    out.prev = i >= 1 ? pts[i - 1] : start;
+    out.stage = stage;
+    out.above = passed;
+    out.atMost = i < count ? pts[i].x : std::numeric_limits<float>::infinity();
+}
 
+inline float BreakpointEnvelope::segmentValue (const EnvelopePoint& prev, const EnvelopePoint& next, float x) noexcept
+{
     const float width = next.x - prev.x;
     float t = width > 0.0f ? (x - prev.x) / width : 1.0f;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
@@ -147,6 +193,17 @@ inline float BreakpointEnvelope::evaluateSegments (const EnvelopePoint* pts, int
     const float u = 2.0f * t * (1.0f - t) * prev.curveX + t * t;
     const float v = 1.0f - u;
     return v * v * prev.y + 2.0f * u * v * prev.curveY + u * u * next.y;
+}
+
+inline float BreakpointEnvelope::evaluateSegments (const EnvelopePoint* pts, int count, const int* firstOfStage,
+                                                   int stages, const EnvelopePoint& start, const EnvelopePoint& end,
+                                                   float x) noexcept
+{
+    int stage = 0;
+    x = clampPosition (x, stages, stage);
+    Segment s;
+    locate (pts, count, firstOfStage, stage, start, end, x, s);
+    return s.valueAt (x);
 }
 
 inline BreakpointEnvelope::Snapshot& BreakpointEnvelope::readerSnapshot() noexcept
@@ -160,4 +217,18 @@ inline float BreakpointEnvelope::evaluate (float x) noexcept
 {
     const auto& s = readerSnapshot();
     return evaluateSegments (s.points, s.count, s.firstPointOfStage, s.stageCount, s.startPoint, s.endPoint, x);
+}
+
+inline float BreakpointEnvelope::evaluate (float x, Segment& last) noexcept
+{
+    const auto& s = readerSnapshot();
+    int stage = 0;
+    x = clampPosition (x, s.stageCount, stage);
+    if (! last.holds (*this, stage, x))
+    {
+        locate (s.points, s.count, s.firstPointOfStage, stage, s.startPoint, s.endPoint, x, last);
+        last.owner = this;
+        last.generation = readerGeneration;
+    }
+    return last.valueAt (x);
 }

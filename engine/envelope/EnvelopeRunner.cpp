@@ -33,6 +33,7 @@ void EnvelopeRunner::start (float startPosition) noexcept
     lastValue = envelope != nullptr ? envelope->evaluate (0.0f) : 0.0f;
     position = std::isfinite (startPosition) ? std::clamp (startPosition, 0.0f, endedPosition) : 0.0f;
     released = false;
+    segment.invalidate();
 }
 
 void EnvelopeRunner::release() noexcept
@@ -43,17 +44,23 @@ void EnvelopeRunner::release() noexcept
         position = 3.0f;
     }
     released = true;
+    segment.invalidate();   // the release segment is rebuilt from the level just reached
 }
 
 /*  While released, the release segment is temporarily rebuilt so that it starts from the level the
     envelope had at the moment of release: the release point's value becomes that level and its bend
     control is moved so that it keeps the same relative place between start and end values. The point
-    is restored right after evaluation; the snapshot is private to the audio thread. */
+    is restored right after the segment is located; the snapshot is private to the audio thread. The
+    located segment keeps the rebuilt values, so the following samples inside it need no rebuild. */
 float EnvelopeRunner::evaluateReleased() noexcept
 {
     auto& snap = envelope->readerSnapshot();
-    EnvelopePoint* changed = nullptr;
+    int stage = 0;
+    const float x = BreakpointEnvelope::clampPosition (position, snap.stageCount, stage);
+    if (segment.holds (*envelope, stage, x))
+        return segment.valueAt (x);
 
+    EnvelopePoint* changed = nullptr;
     const int first = std::clamp (snap.firstPointOfStage[3], 0, snap.count);
     for (int i = first; i < snap.count; ++i)
     {
@@ -72,11 +79,12 @@ float EnvelopeRunner::evaluateReleased() noexcept
         }
     }
 
-    // evaluate this very copy: a refresh in between would restore the point into a newer snapshot
-    const float value = BreakpointEnvelope::evaluateSegments (snap.points, snap.count, snap.firstPointOfStage,
-                                                              snap.stageCount, snap.startPoint, snap.endPoint,
-                                                              position);
+    // locate in this very copy: a refresh in between would restore the point into a newer snapshot
+    BreakpointEnvelope::locate (snap.points, snap.count, snap.firstPointOfStage, stage, snap.startPoint,
+                                snap.endPoint, x, segment);
+    segment.owner = envelope;
+    segment.generation = envelope->readerGeneration;
     if (changed != nullptr)
         *changed = savedPoint;
-    return value;
+    return segment.valueAt (x);
 }

@@ -14,7 +14,7 @@ public:
 
     EnvelopeRunner() noexcept { setSampleRate (sampleRate); }
 
-    void setEnvelope (BreakpointEnvelope* e) noexcept { envelope = e; }
+    void setEnvelope (BreakpointEnvelope* e) noexcept { envelope = e; segment.invalidate(); }
     BreakpointEnvelope* getEnvelope() const noexcept { return envelope; }
 
     void setSampleRate (float rate) noexcept;
@@ -41,6 +41,7 @@ public:
     float sampleRate = 44100.0f;
     float stageTime[4] { 0.01f, 0.2f, 1.0f, 0.1f };
     float stageRate[4] {};
+    BreakpointEnvelope::Segment segment;   // the last segment evaluated (the release one rebuilt when released)
 
 private:
     void updateRate (int stage) noexcept;
@@ -55,7 +56,7 @@ inline float EnvelopeRunner::step() noexcept
     if (envelope == nullptr)
         return 0.0f;
 
-    const float value = released ? evaluateReleased() : envelope->evaluate (position);
+    const float value = released ? evaluateReleased() : envelope->evaluate (position, segment);
     lastValue = value;
 
     const int stage = std::clamp ((int) position, 0, 3);

@@ -363,6 +363,9 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
         return;
 
     layerCount = synth->getActiveLayers (layers);
+    // the model may have been edited since the last block (never during one)
+    for (auto& oscillator : oscillators)
+        oscillator.forgetZones();
 
     // per-block settings
     const bool snhOn = param (P::snhEnabled) >= 0.5f;

@@ -273,3 +273,46 @@ TEST (BreakpointEnvelope, AudioThreadKeepsItsSnapshotWhileTheLockIsBusy)
     EXPECT_NEAR (e.evaluate (0.5f), 0.0f, 1e-6f);
     EXPECT_TRUE (e.tryPublishSnapshot());
 }
+
+TEST (BreakpointEnvelope, KeptSegmentGivesTheSearchedValueAndNoticesARepublish)
+{
+    BreakpointEnvelope e;
+    e.setupAsAdlr();
+    e.addPoint (0.4f, 0.9f, 0.2f, 0.7f);
+    e.addPoint (1.0f, 0.6f, 0.5f, 0.5f);
+    e.addPoint (1.0f, 0.2f, 0.5f, 0.5f); // a vertical step on the stage boundary
+    e.addPoint (2.5f, 0.8f, 0.8f, 0.1f);
+    e.publishSnapshot();
+
+    // forward in small steps, backwards, jumps across stages, the ends and positions that are not numbers
+    std::vector<float> walk;
+    for (float x = -0.1f; x < 4.2f; x += 0.013f)
+        walk.push_back (x);
+    for (float x = 3.9f; x > 0.0f; x -= 0.29f)
+        walk.push_back (x);
+    for (float x : { 1.0f, 0.4f, 2.5f, 2.0f, 3.0f, 4.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 1e30f, 0.9999f })
+        walk.push_back (x);
+
+    BreakpointEnvelope::Segment kept;
+    const auto walkMatches = [&] {
+        for (float x : walk)
+        {
+            const float searched = e.evaluate (x);
+            const float fromKept = e.evaluate (x, kept);
+            if (std::memcmp (&searched, &fromKept, sizeof (float)) != 0)
+                return testing::AssertionFailure() << "x " << x << ": " << fromKept << " instead of " << searched;
+        }
+        return testing::AssertionSuccess();
+    };
+    EXPECT_TRUE (walkMatches());
+
+    // the editor moves a point the kept segment uses: the next evaluation must see the new curve
+    const float before = e.evaluate (2.2f, kept);
+    {
+        const juce::ScopedLock sl (e.getLock());
+        e.points[3]->y = 0.1f;
+    }
+    e.publishSnapshot();
+    EXPECT_NE (e.evaluate (2.2f, kept), before);
+    EXPECT_TRUE (walkMatches());
+}
