@@ -81,6 +81,14 @@ public:
     float evaluate (float x) noexcept;
     /** evaluate() that first tries the segment the reader used last (the same value, bit for bit). */
     float evaluate (float x, Segment& last) noexcept;
+
+    /** For a reader that keeps several segments and evaluates them together: brings the reader's
+        snapshot up to date and tells its generation (a kept segment of another one is stale). */
+    uint32_t refreshedGeneration() noexcept { readerSnapshot(); return readerGeneration; }
+    /** The stage count of the reader's snapshot: positions are clamped into [0, count]. */
+    int readerStageCount() const noexcept { return reader.stageCount; }
+    /** Refills `last` with the segment of x (clamped here as evaluate() clamps it). */
+    void refillSegment (float x, Segment& last) noexcept;
     /** The same formula on the live points (message thread); 0 when the list is empty and there is
         no preceding point. */
     float evaluateEditable (float x) const noexcept;
@@ -217,6 +225,16 @@ inline float BreakpointEnvelope::evaluate (float x) noexcept
 {
     const auto& s = readerSnapshot();
     return evaluateSegments (s.points, s.count, s.firstPointOfStage, s.stageCount, s.startPoint, s.endPoint, x);
+}
+
+inline void BreakpointEnvelope::refillSegment (float x, Segment& last) noexcept
+{
+    const auto& s = readerSnapshot();
+    int stage = 0;
+    x = clampPosition (x, s.stageCount, stage);
+    locate (s.points, s.count, s.firstPointOfStage, stage, s.startPoint, s.endPoint, x, last);
+    last.owner = this;
+    last.generation = readerGeneration;
 }
 
 inline float BreakpointEnvelope::evaluate (float x, Segment& last) noexcept

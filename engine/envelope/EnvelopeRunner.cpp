@@ -33,7 +33,7 @@ void EnvelopeRunner::start (float startPosition) noexcept
     lastValue = envelope != nullptr ? envelope->evaluate (0.0f) : 0.0f;
     position = std::isfinite (startPosition) ? std::clamp (startPosition, 0.0f, endedPosition) : 0.0f;
     released = false;
-    segment.invalidate();
+    restarted();
 }
 
 void EnvelopeRunner::release() noexcept
@@ -44,7 +44,7 @@ void EnvelopeRunner::release() noexcept
         position = 3.0f;
     }
     released = true;
-    segment.invalidate();   // the release segment is rebuilt from the level just reached
+    restarted();   // the release segment is rebuilt from the level just reached
 }
 
 /*  While released, the release segment is temporarily rebuilt so that it starts from the level the
@@ -52,13 +52,17 @@ void EnvelopeRunner::release() noexcept
     control is moved so that it keeps the same relative place between start and end values. The point
     is restored right after the segment is located; the snapshot is private to the audio thread. The
     located segment keeps the rebuilt values, so the following samples inside it need no rebuild. */
-float EnvelopeRunner::evaluateReleased() noexcept
+void EnvelopeRunner::locate (float x, BreakpointEnvelope::Segment& out) noexcept
 {
+    if (! released)
+    {
+        envelope->refillSegment (x, out);
+        return;
+    }
+
     auto& snap = envelope->readerSnapshot();
     int stage = 0;
-    const float x = BreakpointEnvelope::clampPosition (position, snap.stageCount, stage);
-    if (segment.holds (*envelope, stage, x))
-        return segment.valueAt (x);
+    x = BreakpointEnvelope::clampPosition (x, snap.stageCount, stage);
 
     EnvelopePoint* changed = nullptr;
     const int first = std::clamp (snap.firstPointOfStage[3], 0, snap.count);
@@ -81,10 +85,19 @@ float EnvelopeRunner::evaluateReleased() noexcept
 
     // locate in this very copy: a refresh in between would restore the point into a newer snapshot
     BreakpointEnvelope::locate (snap.points, snap.count, snap.firstPointOfStage, stage, snap.startPoint,
-                                snap.endPoint, x, segment);
-    segment.owner = envelope;
-    segment.generation = envelope->readerGeneration;
+                                snap.endPoint, x, out);
+    out.owner = envelope;
+    out.generation = envelope->readerGeneration;
     if (changed != nullptr)
         *changed = savedPoint;
+}
+
+float EnvelopeRunner::evaluateReleased() noexcept
+{
+    const auto& snap = envelope->readerSnapshot();
+    int stage = 0;
+    const float x = BreakpointEnvelope::clampPosition (position, snap.stageCount, stage);
+    if (! segment.holds (*envelope, stage, x))
+        locate (position, segment);
     return segment.valueAt (x);
 }

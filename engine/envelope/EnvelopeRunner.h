@@ -14,7 +14,7 @@ public:
 
     EnvelopeRunner() noexcept { setSampleRate (sampleRate); }
 
-    void setEnvelope (BreakpointEnvelope* e) noexcept { envelope = e; segment.invalidate(); }
+    void setEnvelope (BreakpointEnvelope* e) noexcept { envelope = e; restarted(); }
     BreakpointEnvelope* getEnvelope() const noexcept { return envelope; }
 
     void setSampleRate (float rate) noexcept;
@@ -25,6 +25,14 @@ public:
     void end() noexcept { position = endedPosition; }
     /** One sample: the value at the current position, then the advance. */
     float step() noexcept;
+
+    /** For readers that evaluate several runners at once: the segment holding x (clamped as the
+        curve clamps it), rebuilt from the release level while released; the value at the position
+        must then be handed to advance() in place of step(). */
+    void locate (float x, BreakpointEnvelope::Segment& out) noexcept;
+    void advance (float valueAtPosition) noexcept;
+    /** Changes whenever the runner starts, releases or changes envelope: segments located before are stale. */
+    uint32_t getEpoch() const noexcept { return epoch; }
 
     float getPosition() const noexcept { return position; }
     bool isEnded() const noexcept { return position >= endedPosition; }
@@ -45,6 +53,8 @@ public:
 
 private:
     void updateRate (int stage) noexcept;
+    void restarted() noexcept { segment.invalidate(); ++epoch; }
+    uint32_t epoch = 0;
     /** The value at the position with the release segment rebuilt from the level at release. */
     float evaluateReleased() noexcept;
 };
@@ -57,6 +67,12 @@ inline float EnvelopeRunner::step() noexcept
         return 0.0f;
 
     const float value = released ? evaluateReleased() : envelope->evaluate (position, segment);
+    advance (value);
+    return value;
+}
+
+inline void EnvelopeRunner::advance (float value) noexcept
+{
     lastValue = value;
 
     const int stage = std::clamp ((int) position, 0, 3);
@@ -73,6 +89,4 @@ inline float EnvelopeRunner::step() noexcept
     {
         position = endedPosition;
     }
-
-    return value;
 }

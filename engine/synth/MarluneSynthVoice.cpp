@@ -16,6 +16,7 @@ namespace
     constexpr float twoPi = 6.283185307179586f;
     constexpr float endedPosition = 3.9999f;
     constexpr float semitonesPerNeper = 17.312340490667561f; // 12 / ln 2: a natural log in semitones
+    constexpr int chunkLength = 64;   // samples whose control values are worked out before the layers read
 
     enum Stage { attack = 0, decay, loop, release };
 
@@ -64,6 +65,12 @@ MarluneSynthVoice::MarluneSynthVoice()
 
 MarluneSynthVoice::~MarluneSynthVoice() = default;
 
+EnvelopeRunner& MarluneSynthVoice::runnerOfLane (int lane) noexcept
+{
+    EnvelopeRunner* const runners[4] { &gainRunner, &pitchRunner, &depthRunner, &filterRunner };
+    return *runners[lane & 3];
+}
+
 float MarluneSynthVoice::param (int index) const noexcept
 {
     return synth->getHost()->getNormalised (index);
@@ -91,6 +98,8 @@ void MarluneSynthVoice::bind (AudioModel* newModel, MarluneSynth* newSynth)
     filterRunner.setEnvelope (&synth->getFilterEnvelope());
     depthRunner.setEnvelope (&synth->getDepthEnvelope());
     pitchRunner.curveYMin = -1.0f;
+    for (int lane = 0; lane < 4; ++lane)
+        envelopeLanes.envelope[lane] = runnerOfLane (lane).getEnvelope();
 
     for (auto* runner : { &pitchRunner, &gainRunner, &filterRunner, &depthRunner })
     {
@@ -363,9 +372,6 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
         return;
 
     layerCount = synth->getActiveLayers (layers);
-    // the model may have been edited since the last block (never during one)
-    for (auto& oscillator : oscillators)
-        oscillator.forgetZones();
 
     // per-block settings
     const bool snhOn = param (P::snhEnabled) >= 0.5f;
@@ -412,92 +418,134 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
 
     const Float4 twoPiVector (twoPi);
 
-    float* left = buffer.getWritePointer (0);
-    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+    // what the layer reader keeps points into the model, which may have been edited since the last
+    // block (never during one)
+    layerReader.begin (oscillators, layerCount, model, normalise);
 
-    for (int j = start; j < start + n; ++j)
+    float* left = buffer.getWritePointer (0) + start;
+    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) + start : nullptr;
+
+    for (int done = 0; done < n;)
     {
-        const float g = gainRunner.step();
-        if (gainRunner.getPosition() >= endedPosition)
+        // 1. the control values of up to one chunk, sample by sample, and the four layers read with them
+        alignas (16) float amps[chunkLength], f0s[chunkLength], ffs[chunkLength], filterEnvelope[chunkLength],
+            layerOut[4 * chunkLength];
+        const int todo = std::min (chunkLength, n - done);
+        int count = 0;
+        bool ended = false;
+        for (; count < todo; ++count)
+        {
+            // the four envelopes' values at their positions at once; each runner then advances where
+            // it used to step (the filter's only while the filter plays)
+            alignas (16) float envelopeValues[4];
+            {
+                alignas (16) const float positions[4] { gainRunner.position, pitchRunner.position,
+                                                        depthRunner.position, filterRunner.position };
+                const uint32_t epochs[4] { gainRunner.getEpoch(), pitchRunner.getEpoch(), depthRunner.getEpoch(),
+                                           filterRunner.getEpoch() };
+                envelopeLanes.evaluate (Float4::load (positions), 0xf, epochs, [this] (int lane, float x) {
+                    runnerOfLane (lane).locate (x, envelopeLanes.segment[lane]);
+                }).store (envelopeValues);
+            }
+
+            const float g = envelopeValues[0];
+            gainRunner.advance (g);
+            if (gainRunner.getPosition() >= endedPosition)
+            {
+                ended = true;
+                break;
+            }
+            amps[count] = g * gainStrength.getNextValue();
+
+            const Float4 o = lfoTargets.getNextValue();
+            lfoIncrement = (rotateLeft (o) * 19.9f + 0.1f) * radiansPerSample;
+            const Float4 w = veltora::sin (lfoPhase);
+            lfoPhase = wrapDown (lfoPhase + lfoIncrement, twoPiVector);
+
+            const float lfoPitch = 1.0f + pitchLfoFade.getNextValue() * w.lane0() * o.lane0();
+            const float lfoDepth = 1.0f + depthLfoFade.getNextValue() * w.lane2() * o.lane2();
+
+            const float f = pitch.getNextValue() * pitchBend.getNextValue();
+            const float ds = depthStrength.getNextValue();
+            ffs[count] = filterFrequency.getNextValue();
+
+            pitchRunner.advance (envelopeValues[1]);
+            depthRunner.advance (envelopeValues[2]);
+            filterEnvelope[count] = envelopeValues[3];
+            if (filterEnabled)
+                filterRunner.advance (envelopeValues[3]);
+
+            const float f0 = (1.0f + 0.5f * envelopeValues[1] * pitchStrength) * f * lfoPitch;
+            float depth = envelopeValues[2] * ds * lfoDepth;
+            if (snhOn)
+                depth += sampleAndHold.tick (snhAmount);
+
+            f0s[count] = f0;
+            currentFrequency = f0;
+            currentDepth = depth;
+
+            // humanize drift of the four layers at once
+            const Float4 driftDepth = veltora::sin (driftPhaseDepth) * driftAmountDepth;
+            const Float4 driftFrequency = veltora::sin (driftPhaseFrequency) * driftAmountFrequency;
+            driftPhaseDepth = wrapDown (driftPhaseDepth + driftIncrementDepth, twoPiVector);
+            driftPhaseFrequency = wrapDown (driftPhaseFrequency + driftIncrementFrequency, twoPiVector);
+
+            // the four layers' positions and frequencies at once; one vector logarithm for the four
+            // zone keys, one vector division for the four phase steps
+            const Float4 zoneFrequency = clamp (Float4 (f0) * layerRatio, Float4 (30.0f), Float4 (10000.0f));
+            const Float4 positions = clamp (Float4 (depth) + driftDepth, Float4 (0.0f), Float4 (WavetableOscillator::maxPosition));
+            const Float4 playbackFrequency = (zoneFrequency + driftFrequency) * layerDetune;
+            const Float4 keys = veltora::log (zoneFrequency / Float4 (440.0f)) * Float4 (semitonesPerNeper) + Float4 (31.0f);
+            const Float4 phaseSteps = playbackFrequency / Float4 (sampleRate);
+            layerReader.render (keys, positions, zoneFrequency, phaseSteps).store (layerOut + 4 * count);
+        }
+
+        // 2. the layers mixed in order, the legato fade, the filter and the output
+        for (int j = 0; j < count; ++j)
+        {
+            float l = 0.0f, r = 0.0f;
+            for (int i = 0; i < layerCount; ++i)
+            {
+                const float y = layerOut[4 * j + i];
+                l += y * layers[i].gainLeft;
+                r += y * layers[i].gainRight;
+            }
+
+            if (polyLegatoMode)
+            {
+                const float ramp = legatoRamp.getNextValue();
+                l *= ramp;
+                r *= ramp;
+            }
+
+            if (filterEnabled)
+            {
+                const float f0 = f0s[j];
+                const float e = std::clamp (filterEnvelope[j], 0.0f, 1.0f);
+                const float open = e * ffs[j];
+                const float open2 = open * open;
+                const float cutoff = std::clamp (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
+                const float resonance = std::clamp (0.7f * filterResonance.getNextValue() + 0.1f, 0.1f, 1.0f);
+                filter.tickStereo (l, r, cutoff, resonance);
+                l *= compensation;
+                r *= compensation;
+            }
+
+            const float gain = amps[j] * 0.25f;
+            left[done + j] += l * gain;
+            if (right != nullptr)
+                right[done + j] += r * gain;
+        }
+
+        done += count;
+        if (ended)
         {
             silence();
             clearCurrentNote();
             break;
         }
-        const float amp = g * gainStrength.getNextValue();
-
-        const Float4 o = lfoTargets.getNextValue();
-        lfoIncrement = (rotateLeft (o) * 19.9f + 0.1f) * radiansPerSample;
-        const Float4 w = veltora::sin (lfoPhase);
-        lfoPhase = wrapDown (lfoPhase + lfoIncrement, twoPiVector);
-
-        const float lfoPitch = 1.0f + pitchLfoFade.getNextValue() * w.lane0() * o.lane0();
-        const float lfoDepth = 1.0f + depthLfoFade.getNextValue() * w.lane2() * o.lane2();
-
-        const float f = pitch.getNextValue() * pitchBend.getNextValue();
-        const float ds = depthStrength.getNextValue();
-        const float ff = filterFrequency.getNextValue();
-
-        const float f0 = (1.0f + 0.5f * pitchRunner.step() * pitchStrength) * f * lfoPitch;
-        float depth = depthRunner.step() * ds * lfoDepth;
-        if (snhOn)
-            depth += sampleAndHold.tick (snhAmount);
-
-        currentFrequency = f0;
-        currentDepth = depth;
-
-        // humanize drift of the four layers at once
-        const Float4 driftDepth = veltora::sin (driftPhaseDepth) * driftAmountDepth;
-        const Float4 driftFrequency = veltora::sin (driftPhaseFrequency) * driftAmountFrequency;
-        driftPhaseDepth = wrapDown (driftPhaseDepth + driftIncrementDepth, twoPiVector);
-        driftPhaseFrequency = wrapDown (driftPhaseFrequency + driftIncrementFrequency, twoPiVector);
-
-        // the four layers' positions and frequencies at once, then each layer's oscillator
-        const Float4 zoneFrequency = clamp (Float4 (f0) * layerRatio, Float4 (30.0f), Float4 (10000.0f));
-        const Float4 positions = clamp (Float4 (depth) + driftDepth, Float4 (0.0f), Float4 (WavetableOscillator::maxPosition));
-        const Float4 playbackFrequency = (zoneFrequency + driftFrequency) * layerDetune;
-        // one vector logarithm for the four zone keys, one vector division for the four phase steps
-        const Float4 keys = veltora::log (zoneFrequency / Float4 (440.0f)) * Float4 (semitonesPerNeper) + Float4 (31.0f);
-        const Float4 phaseSteps = playbackFrequency / Float4 (sampleRate);
-        alignas (16) float zoneLanes[4], positionLanes[4], keyLanes[4], stepLanes[4];
-        zoneFrequency.store (zoneLanes);
-        positions.store (positionLanes);
-        keys.store (keyLanes);
-        phaseSteps.store (stepLanes);
-
-        float l = 0.0f, r = 0.0f;
-        for (int i = 0; i < layerCount; ++i)
-        {
-            const float y = oscillators[i].renderCurvedAtKey (keyLanes[i], positionLanes[i], zoneLanes[i], stepLanes[i],
-                                                              normalise);
-            l += y * layers[i].gainLeft;
-            r += y * layers[i].gainRight;
-        }
-
-        if (polyLegatoMode)
-        {
-            const float ramp = legatoRamp.getNextValue();
-            l *= ramp;
-            r *= ramp;
-        }
-
-        if (filterEnabled)
-        {
-            const float e = std::clamp (filterRunner.step(), 0.0f, 1.0f);
-            const float open = e * ff;
-            const float open2 = open * open;
-            const float cutoff = std::clamp (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
-            const float resonance = std::clamp (0.7f * filterResonance.getNextValue() + 0.1f, 0.1f, 1.0f);
-            filter.tickStereo (l, r, cutoff, resonance);
-            l *= compensation;
-            r *= compensation;
-        }
-
-        const float gain = amp * 0.25f;
-        left[j] += l * gain;
-        if (right != nullptr)
-            right[j] += r * gain;
     }
 
+    layerReader.end();
     storeHumanizeLanes();
 }

@@ -5,9 +5,11 @@
 #include "engine/dsp/LinearSmoother.h"
 #include "engine/dsp/SaturatingFilter.h"
 #include "engine/envelope/EnvelopeRunner.h"
+#include "engine/envelope/SegmentLanes.h"
 #include "engine/synth/DepthSampleAndHold.h"
 #include "engine/synth/SynthesiserVoiceExt.h"
 #include "engine/synth/VoiceLayer.h"
+#include "engine/oscillator/LayerQuad.h"
 #include "engine/oscillator/WavetableOscillator.h"
 
 class MarluneSynth;
@@ -74,7 +76,10 @@ private:
     veltora::VoiceLayer layers[4];
     int layerCount = 3;
     WavetableOscillator oscillators[4];
+    LayerQuad layerReader;
     EnvelopeRunner pitchRunner, gainRunner, filterRunner, depthRunner;
+    SegmentLanes envelopeLanes;   // gain, pitch, depth and filter runners, a lane each
+    EnvelopeRunner& runnerOfLane (int lane) noexcept;
     veltora::Float4Smoother lfoTargets;
     veltora::LinearSmoother pitch, depthStrength, gainStrength, filterFrequency, filterResonance, pitchBend,
         pitchLfoFade, depthLfoFade;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/dsp/Float4.h"
+#include "engine/envelope/BreakpointEnvelope.h"
+
+#include <cstdint>
+
+/*  Four curve readers side by side, one per vector lane: each lane keeps the segment its reader
+    evaluated last, laid out so that the four segments' two Bezier steps run as one set of vector
+    operations. A lane is refilled (by the caller's refill, which may rebuild a segment as a released
+    envelope runner does) when its position leaves the kept segment, its curve was republished, or
+    its reader restarted (a new epoch). The lanes compute exactly what BreakpointEnvelope computes
+    for one position, operation for operation, so the values are the same to the bit.
+    Audio thread only. */
+class SegmentLanes
+{
+public:
+    SegmentLanes() noexcept { forget(); }
+
+    void forget() noexcept;
+
+    /** The curves at x in the lanes set in `lanes`; other lanes hold no meaning. `refill (lane, x)`
+        must fill `segment[lane]` for x (owner and generation included); `epochs` may be null. */
+    template <typename Refill>
+    veltora::Float4 evaluate (veltora::Float4 x, int lanes, const uint32_t* epochs, Refill&& refill) noexcept
+    {
+        alignas (16) float xs[4];
+        x.store (xs);
+        for (int i = 0; i < 4; ++i)
+            if ((lanes >> i) & 1)
+            {
+                const uint32_t e = epochs != nullptr ? epochs[i] : 0u;
+                if (segment[i].owner != envelope[i] || segment[i].generation != envelope[i]->refreshedGeneration()
+                    || epoch[i] != e)
+                {
+                    refill (i, xs[i]);
+                    epoch[i] = e;
+                    takeSegment (i);
+                }
+            }
+
+        const int missed = lanes & ~holding (x);
+        if (missed != 0)
+            for (int i = 0; i < 4; ++i)
+                if ((missed >> i) & 1)
+                {
+                    refill (i, xs[i]);
+                    takeSegment (i);
+                }
+        return values (x);
+    }
+
+    BreakpointEnvelope* envelope[4] {};
+    BreakpointEnvelope::Segment segment[4];
+
+private:
+    void takeSegment (int lane) noexcept;
+    /** The lanes (a bit each) whose kept segment holds the clamped x. */
+    int holding (veltora::Float4 x) const noexcept;
+    veltora::Float4 values (veltora::Float4 x) const noexcept;
+
+    uint32_t epoch[4] {};
+    alignas (16) float top[4], stage[4], above[4], atMost[4], x0[4], width[4], curveX[4], y0[4], curveY[4], y1[4];
+};

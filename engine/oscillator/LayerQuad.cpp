@@ -1,0 +1,288 @@
+#include "engine/oscillator/LayerQuad.h"
+
+#include "engine/oscillator/WavetableOscillator.h"
+
+#include <algorithm>
+#include <cmath>
+
+using veltora::Float4;
+
+namespace
+{
+    // a lane's samples when its wave has none: every read is 0, as WavetableOscillator reads it
+    const int16_t silentSamples[2] {};
+
+    /** All bits set in the lanes of `bits`. */
+    __m128 laneMask (int bits) noexcept
+    {
+        alignas (16) static const int32_t masks[16][4] = {
+            { 0, 0, 0, 0 },   { -1, 0, 0, 0 },   { 0, -1, 0, 0 },   { -1, -1, 0, 0 },
+            { 0, 0, -1, 0 },  { -1, 0, -1, 0 },  { 0, -1, -1, 0 },  { -1, -1, -1, 0 },
+            { 0, 0, 0, -1 },  { -1, 0, 0, -1 },  { 0, -1, 0, -1 },  { -1, -1, 0, -1 },
+            { 0, 0, -1, -1 }, { -1, 0, -1, -1 }, { 0, -1, -1, -1 }, { -1, -1, -1, -1 },
+        };
+        return _mm_load_ps (reinterpret_cast<const float*> (masks[bits & 15]));
+    }
+
+    __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+    }
+
+    __m128 truncated (__m128 a) noexcept { return _mm_cvtepi32_ps (_mm_cvttps_epi32 (a)); }
+
+    void storeInts (__m128 wholeNumbers, int32_t* out) noexcept
+    {
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (out), _mm_cvttps_epi32 (wholeNumbers));
+    }
+
+    struct CycleLanes { __m128 before, at, fraction; };
+
+    /** WavetableOscillator::indexInCycle on four lanes, in floats holding whole numbers. */
+    CycleLanes indexInCycle (__m128 length, __m128 last, __m128 wrap, __m128 phase) noexcept
+    {
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 p = _mm_min_ps (_mm_max_ps (_mm_mul_ps (length, phase), zero), length);
+        const __m128 whole = truncated (p);
+        const __m128 fraction = _mm_sub_ps (p, whole);
+        const __m128 at = _mm_min_ps (whole, last);
+        const __m128 before = select (_mm_cmpgt_ps (at, zero), _mm_sub_ps (at, _mm_set1_ps (1.0f)), wrap);
+        return { before, at, fraction };
+    }
+}
+
+LayerQuad::LayerQuad() noexcept
+{
+    primaryCurves.forget();
+    partnerCurves.forget();
+    primaryWaves.forget();
+    partnerWaves.forget();
+}
+
+//==================================================================================================
+Float4 LayerQuad::evaluateCurves (SegmentLanes& curves, Float4 depths, int lanes) noexcept
+{
+    return curves.evaluate (depths, lanes, nullptr, [&curves] (int lane, float x) {
+        curves.envelope[lane]->refillSegment (x, curves.segment[lane]);
+    });
+}
+
+//==================================================================================================
+void LayerQuad::WaveLanes::forget() noexcept
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        zone[i] = nullptr;
+        index[i] = -1;
+        samplesA[i] = samplesB[i] = silentSamples;
+        lengthA[i] = lengthB[i] = 1.0f;
+        lastA[i] = lastB[i] = wrapA[i] = wrapB[i] = 0.0f;
+        da[i] = db[i] = 1.0f;
+        single[i] = 0;
+        empty[i] = -1;
+    }
+}
+
+void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveIndex, float n) noexcept
+{
+    zone[lane] = z;
+    index[lane] = waveIndex;
+    empty[lane] = -1;
+    samplesA[lane] = samplesB[lane] = silentSamples;
+    lengthA[lane] = lengthB[lane] = 1.0f;
+    lastA[lane] = lastB[lane] = wrapA[lane] = wrapB[lane] = 0.0f;
+
+    const int count = z->numWaves;
+    if (count < 1 || z->waves == nullptr || waveIndex < 0 || waveIndex >= count)
+        return;
+    const Wave* a = z->waves[waveIndex];
+    const Wave* b = waveIndex + 1 < count ? z->waves[waveIndex + 1] : a;
+    if (a == nullptr || b == nullptr)
+        return;
+
+    // the cycle as WavetableOscillator reads it: a length beyond the stored samples reads them all
+    const auto take = [] (const Wave& w, const int16_t*& samples, float& length, float& last, float& wrap) {
+        const int n = w.numSamples;
+        if (w.samples == nullptr || n < 1)
+            return; // reads as silence
+        float cycle = w.cycleLength;
+        if (! (cycle >= 1.0f && cycle <= (float) n))
+            cycle = (float) n;
+        samples = w.samples;
+        length = cycle;
+        last = (float) (n - 1);
+        wrap = (float) (int) (cycle - 1.0f);
+    };
+    take (*a, samplesA[lane], lengthA[lane], lastA[lane], wrapA[lane]);
+    take (*b, samplesB[lane], lengthB[lane], lastB[lane], wrapB[lane]);
+
+    da[lane] = (1.0f - n) * a->gain + 4.0f * n;
+    db[lane] = (1.0f - n) * b->gain + 4.0f * n;
+    single[lane] = b == a ? -1 : 0;
+    empty[lane] = 0;
+}
+
+/*  WavetableOscillator::readZone on four lanes: the wave pair of each lane's position (kept), both
+    waves' read positions at the phase, four sample loads per lane, then the levels and the mix. */
+Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 countLess1, Float4 x, Float4 phase,
+                                   float n, int lanes) noexcept
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 xc = _mm_and_ps (_mm_cmpgt_ps (x.v, zero), _mm_min_ps (x.v, _mm_set1_ps (WavetableOscillator::maxPosition)));
+    const __m128 k = _mm_mul_ps (countLess1.v, xc);
+    const __m128 waveIndex = _mm_min_ps (truncated (k), countLess1.v);
+    const __m128 fr = _mm_sub_ps (k, waveIndex);
+
+    alignas (16) int32_t indices[4];
+    storeInts (waveIndex, indices);
+    for (int i = 0; i < 4; ++i)
+        if (((lanes >> i) & 1) && (zone[i] != zones[i] || index[i] != indices[i]))
+            refill (i, zones[i], indices[i], n);
+
+    const CycleLanes a = indexInCycle (_mm_load_ps (lengthA), _mm_load_ps (lastA), _mm_load_ps (wrapA), phase.v);
+    const CycleLanes b = indexInCycle (_mm_load_ps (lengthB), _mm_load_ps (lastB), _mm_load_ps (wrapB), phase.v);
+    alignas (16) int32_t beforeA[4], atA[4], beforeB[4], atB[4];
+    storeInts (a.before, beforeA);
+    storeInts (a.at, atA);
+    storeInts (b.before, beforeB);
+    storeInts (b.at, atB);
+
+    // every lane holds either silence or a wave of this block, and its indices stay inside that
+    // wave's samples, so all four lanes load without asking which are in use
+    alignas (16) float sa0[4], sa1[4], sb0[4], sb1[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        sa0[i] = (float) samplesA[i][beforeA[i]];
+        sa1[i] = (float) samplesA[i][atA[i]];
+        sb0[i] = (float) samplesB[i][beforeB[i]];
+        sb1[i] = (float) samplesB[i][atB[i]];
+    }
+
+    const Float4 scale (1.0f / 32767.0f);
+    const Float4 fa (a.fraction), fb (b.fraction);
+    const Float4 readA = (Float4::load (sa0) * (1.0f - fa) + Float4::load (sa1) * fa) * scale;
+    const Float4 readB = (Float4::load (sb0) * (1.0f - fb) + Float4::load (sb1) * fb) * scale;
+
+    const Float4 levelA = Float4::load (da), levelB = Float4::load (db);
+    const Float4 f (fr);
+    const Float4 both = (readA * (1.0f - f) * levelB + readB * f * levelA) / (levelA * levelB);
+    const Float4 alone = readA / levelA;
+    const __m128 isSingle = _mm_load_ps (reinterpret_cast<const float*> (single));
+    const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));
+    return _mm_andnot_ps (isEmpty, select (isSingle, alone.v, both.v));
+}
+
+//==================================================================================================
+void LayerQuad::begin (WavetableOscillator* newOscillators, int newLayerCount, const AudioModel* newModel,
+                       float newNormalise) noexcept
+{
+    oscillators = newOscillators;
+    layerCount = std::clamp (newLayerCount, 0, 4);
+    model = newModel;
+    normalise = newNormalise;
+    for (int i = 0; i < 4; ++i)
+    {
+        phase[i] = i < layerCount ? oscillators[i].reader.phase : 0.0f;
+        zoneOf[i] = partnerOf[i] = nullptr;
+    }
+    primaryCurves.forget();
+    partnerCurves.forget();
+    primaryWaves.forget();
+    partnerWaves.forget();
+}
+
+void LayerQuad::end() noexcept
+{
+    for (int i = 0; i < layerCount; ++i)
+        oscillators[i].reader.phase = phase[i];
+}
+
+void LayerQuad::takeZone (int lane, const Marlune::Bucket* z) noexcept
+{
+    const Marlune::Bucket* partner = z->nextZone != nullptr ? z->nextZone : z;
+    zoneOf[lane] = z;
+    partnerOf[lane] = partner;
+    hasPartner[lane] = partner != z ? -1 : 0;
+    startKey[lane] = (float) z->startKey;
+    keySpan[lane] = (float) z->keySpan;
+    countLess1[lane] = (float) (z->numWaves - 1);
+    partnerCountLess1[lane] = (float) (partner->numWaves - 1);
+
+    const auto curveOf = [this] (const Marlune::Bucket* b) {
+        return model->curves[std::clamp ((int) b->bucketIndex, 0, AudioModel::numBuckets - 1)];
+    };
+    primaryCurves.envelope[lane] = curveOf (z);
+    partnerCurves.envelope[lane] = curveOf (partner);
+}
+
+void LayerQuad::advancePhases (Float4 steps, int lanes) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 old = _mm_load_ps (phase);
+    __m128 p = _mm_add_ps (old, steps.v);
+    p = _mm_sub_ps (p, _mm_and_ps (_mm_cmpge_ps (p, one), one));
+    const int inRange = _mm_movemask_ps (_mm_and_ps (_mm_cmpge_ps (p, _mm_setzero_ps()), _mm_cmplt_ps (p, one)));
+    _mm_store_ps (phase, select (laneMask (lanes), p, old));
+
+    const int broken = lanes & ~inRange;
+    if (broken != 0)
+        for (int i = 0; i < 4; ++i)
+            if ((broken >> i) & 1)
+            {
+                // far out of range (or not a number): fall back to the fractional part
+                const float f = phase[i] - std::floor (phase[i]);
+                phase[i] = f >= 0.0f && f < 1.0f ? f : 0.0f;
+            }
+}
+
+Float4 LayerQuad::render (Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps) noexcept
+{
+    const __m128 zero = _mm_setzero_ps();
+    const int active = (1 << layerCount) - 1;
+    const int playable = active & _mm_movemask_ps (_mm_and_ps (_mm_cmpgt_ps (zoneFrequencies.v, zero),
+                                                               _mm_cmpge_ps (depths.v, zero)));
+    if (playable == 0 || model == nullptr || model->zoneCount < 1)
+        return {};
+
+    // the zone of each lane's key (a key that is not a number reads the first zone)
+    const __m128 key = _mm_and_ps (_mm_cmpgt_ps (keys.v, zero), _mm_min_ps (keys.v, _mm_set1_ps (63.0f)));
+    alignas (16) int32_t keyIndex[4];
+    storeInts (key, keyIndex);
+    int alive = 0;
+    for (int i = 0; i < 4; ++i)
+        if ((playable >> i) & 1)
+        {
+            const Marlune::Bucket* z = model->zoneForKey[keyIndex[i]];
+            if (z == nullptr)
+                continue;
+            if (z != zoneOf[i])
+                takeZone (i, z);
+            alive |= 1 << i;
+        }
+    if (alive == 0)
+        return {};
+
+    // the crossfade towards the next zone across the zone's keys
+    const __m128 span = _mm_load_ps (keySpan);
+    const __m128 m = _mm_and_ps (_mm_cmpgt_ps (span, zero),
+                                 _mm_max_ps (_mm_div_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), span), zero));
+
+    const Float4 ph = Float4::load (phase);
+    Float4 result = primaryWaves.read (zoneOf, Float4::load (countLess1), evaluateCurves (primaryCurves, depths, alive), ph,
+                                       normalise, alive);
+
+    // the last zone is its own partner: the crossfade would mix it with itself
+    const int fading = alive & _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (hasPartner)))
+                     & ~_mm_movemask_ps (_mm_cmpeq_ps (m, zero));
+    if (fading != 0)
+    {
+        const Float4 mix (m);
+        const Float4 partner = partnerWaves.read (partnerOf, Float4::load (partnerCountLess1),
+                                                  evaluateCurves (partnerCurves, depths, fading), ph, normalise, fading);
+        result = select (laneMask (fading), (result * (1.0f - mix) + partner * mix).v, result.v);
+    }
+
+    advancePhases (phaseSteps, alive);
+    return _mm_and_ps (laneMask (alive), result.v);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/dsp/Float4.h"
+#include "engine/envelope/SegmentLanes.h"
+#include "engine/model/AudioModel.h"
+
+#include <cstdint>
+
+class WavetableOscillator;
+
+/*  The voice's four layer oscillators read side by side, one layer per vector lane.
+
+    A layer's sample: the zone of its key; that zone's bucket curve maps the depth to a position;
+    the two waves around the position are interpolated at the layer's phase and mixed by the
+    position's fraction; between zones the same is done in the next zone and crossfaded by the key's
+    place in its zone. The lookups that change rarely (a key's zone, a position's curve segment, the
+    wave pair around a position) are made per lane and kept from sample to sample; all the
+    arithmetic runs on the four lanes at once, and a lane needs only its four sample loads.
+
+    Every lane performs the operations of WavetableOscillator::renderCurvedAtKey in the same order,
+    so a layer sounds the same to the bit whichever way it is read. What is kept points into the
+    model: begin() drops it, and the model changes only between blocks. Audio thread only. */
+class LayerQuad
+{
+public:
+    LayerQuad() noexcept;
+
+    /** Takes the phases of the first `layerCount` oscillators and forgets everything kept. */
+    void begin (WavetableOscillator* oscillators, int layerCount, const AudioModel* model, float normalise) noexcept;
+    /** One sample of the four layers (0 in lanes beyond the layer count), advancing their phases. */
+    veltora::Float4 render (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
+                            veltora::Float4 phaseSteps) noexcept;
+    /** Hands the phases back to the oscillators. */
+    void end() noexcept;
+
+private:
+    /** One zone per lane, read between the two waves kept for its position. */
+    struct WaveLanes
+    {
+        const Marlune::Bucket* zone[4] {};
+        int index[4] {};
+        const int16_t* samplesA[4] {};
+        const int16_t* samplesB[4] {};
+        alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4], da[4], db[4];
+        alignas (16) int32_t single[4], empty[4];
+
+        void forget() noexcept;
+        void refill (int lane, const Marlune::Bucket* z, int waveIndex, float normalise) noexcept;
+        veltora::Float4 read (const Marlune::Bucket* const* zones, veltora::Float4 countLess1, veltora::Float4 x,
+                              veltora::Float4 phase, float normalise, int lanes) noexcept;
+    };
+
+    /** What a lane keeps of the zone its key fell in last. */
+    void takeZone (int lane, const Marlune::Bucket* z) noexcept;
+    void advancePhases (veltora::Float4 steps, int lanes) noexcept;
+    static veltora::Float4 evaluateCurves (SegmentLanes& curves, veltora::Float4 depths, int lanes) noexcept;
+
+    WavetableOscillator* oscillators = nullptr;
+    const AudioModel* model = nullptr;
+    int layerCount = 0;
+    float normalise = 0.0f;
+    alignas (16) float phase[4] {};
+
+    const Marlune::Bucket* zoneOf[4] {};
+    const Marlune::Bucket* partnerOf[4] {};
+    alignas (16) float startKey[4] {}, keySpan[4] {}, countLess1[4] {}, partnerCountLess1[4] {};
+    alignas (16) int32_t hasPartner[4] {};
+    SegmentLanes primaryCurves, partnerCurves;
+    WaveLanes primaryWaves, partnerWaves;
+};
