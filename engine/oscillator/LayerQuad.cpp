@@ -165,11 +165,22 @@ Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 c
     const Float4 readB = (Float4::load (sb0) * (1.0f - fb) + Float4::load (sb1) * fb) * scale;
 
     const Float4 levelA = Float4::load (da), levelB = Float4::load (db);
+    const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));
+    const __m128 isSingle = _mm_load_ps (reinterpret_cast<const float*> (single));
+    const int singles = lanes & _mm_movemask_ps (isSingle);
+
+    // a zone's last wave (or a zone of one wave) is read alone; the usual lanes mix a pair
+    if (singles == 0)
+    {
+        const Float4 f (fr);
+        return _mm_andnot_ps (isEmpty, ((readA * (1.0f - f) * levelB + readB * f * levelA) / (levelA * levelB)).v);
+    }
+    if (singles == lanes)
+        return _mm_andnot_ps (isEmpty, (readA / levelA).v);
+
     const Float4 f (fr);
     const Float4 both = (readA * (1.0f - f) * levelB + readB * f * levelA) / (levelA * levelB);
     const Float4 alone = readA / levelA;
-    const __m128 isSingle = _mm_load_ps (reinterpret_cast<const float*> (single));
-    const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));
     return _mm_andnot_ps (isEmpty, select (isSingle, alone.v, both.v));
 }
 
