@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 // The voice engine under full load: all four layers, filter, sample-and-hold and both LFOs on.
 namespace
 {
@@ -82,3 +84,45 @@ static void oneVoice (benchmark::State& state)
                                                                     | benchmark::Counter::kInvert);
 }
 BENCHMARK (oneVoice)->Unit (benchmark::kMicrosecond);
+
+// One voice over a model of many zones, as an imported recording gives: every layer crossfades
+// between two zones, so it reads two bucket curves and two wave pairs per sample.
+static void oneVoiceAcrossZones (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    MarluneAudioProcessor processor;
+    auto& model = processor.getAudioModel();
+    for (int bucket = 4; bucket < AudioModel::numBuckets; bucket += 6)
+        for (int k = 0; k < 64; ++k)
+        {
+            auto* w = new Wave();
+            w->allocateSamples (101);
+            for (int i = 0; i < 101; ++i)
+                w->samples[i] = (int16_t) (32767.0 * std::sin (6.283185307179586 * i / 101.0)
+                                           * (1.0 - 0.005 * k * (i % 7)));
+            w->cycleLength = 101.0f;
+            w->frequency = AudioModel::bucketFrequency (bucket);
+            w->gain = 1.9f;
+            model.ownedWaves.add (w);
+            model.buckets[bucket].addWave (w);
+        }
+    model.updateZones();
+    setUpFullLoad (processor);
+    auto& synth = processor.getSynth();
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer note;
+    note.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 0); // its layers' keys fall inside zones
+    synth.renderNextBlock (buffer, note, 0, block);
+    juce::MidiBuffer none;
+
+    for (auto _ : state)
+    {
+        synth.publishEnvelopeSnapshots();
+        synth.renderNextBlock (buffer, none, 0, block);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+    }
+    state.counters["ns_per_voice_sample"] = benchmark::Counter ((double) block * 1.0e-9,
+                                                                benchmark::Counter::kIsIterationInvariantRate
+                                                                    | benchmark::Counter::kInvert);
+}
+BENCHMARK (oneVoiceAcrossZones)->Unit (benchmark::kMicrosecond);
