@@ -150,19 +150,16 @@ Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 c
 
     // every lane holds either silence or a wave of this block, and its indices stay inside that
     // wave's samples, so all four lanes load without asking which are in use
-    alignas (16) float sa0[4], sa1[4], sb0[4], sb1[4];
-    for (int i = 0; i < 4; ++i)
-    {
-        sa0[i] = (float) samplesA[i][beforeA[i]];
-        sa1[i] = (float) samplesA[i][atA[i]];
-        sb0[i] = (float) samplesB[i][beforeB[i]];
-        sb1[i] = (float) samplesB[i][atB[i]];
-    }
+    // (built in registers: four scalar stores read back as one vector would stall the load)
+    const auto gather = [] (const int16_t* const* samples, const int32_t* at) noexcept {
+        return Float4 ((float) samples[0][at[0]], (float) samples[1][at[1]], (float) samples[2][at[2]],
+                       (float) samples[3][at[3]]);
+    };
 
     const Float4 scale (1.0f / 32767.0f);
     const Float4 fa (a.fraction), fb (b.fraction);
-    const Float4 readA = (Float4::load (sa0) * (1.0f - fa) + Float4::load (sa1) * fa) * scale;
-    const Float4 readB = (Float4::load (sb0) * (1.0f - fb) + Float4::load (sb1) * fb) * scale;
+    const Float4 readA = (gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa) * scale;
+    const Float4 readB = (gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb) * scale;
 
     const Float4 levelA = Float4::load (da), levelB = Float4::load (db);
     const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));

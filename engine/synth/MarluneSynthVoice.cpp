@@ -439,11 +439,11 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
             // it used to step (the filter's only while the filter plays)
             alignas (16) float envelopeValues[4];
             {
-                alignas (16) const float positions[4] { gainRunner.position, pitchRunner.position,
-                                                        depthRunner.position, filterRunner.position };
+                const Float4 positions (gainRunner.position, pitchRunner.position, depthRunner.position,
+                                        filterRunner.position);
                 const uint32_t epochs[4] { gainRunner.getEpoch(), pitchRunner.getEpoch(), depthRunner.getEpoch(),
                                            filterRunner.getEpoch() };
-                envelopeLanes.evaluate (Float4::load (positions), 0xf, epochs, [this] (int lane, float x) {
+                envelopeLanes.evaluate (positions, 0xf, epochs, [this] (int lane, float x) {
                     runnerOfLane (lane).locate (x, envelopeLanes.segment[lane]);
                 }).store (envelopeValues);
             }
