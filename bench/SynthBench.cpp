@@ -62,26 +62,37 @@ static void processor24Voices (benchmark::State& state)
 }
 BENCHMARK (processor24Voices)->Unit (benchmark::kMicrosecond);
 
+namespace
+{
+    /** Starts one note on a fully loaded processor, then times its synthesiser alone, per voice-sample. */
+    void timeOneVoice (benchmark::State& state, MarluneAudioProcessor& processor, int note, int velocity)
+    {
+        setUpFullLoad (processor);
+        auto& synth = processor.getSynth();
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer start;
+        start.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity), 0);
+        synth.renderNextBlock (buffer, start, 0, block);
+        juce::MidiBuffer none;
+
+        for (auto _ : state)
+        {
+            synth.publishEnvelopeSnapshots();
+            synth.renderNextBlock (buffer, none, 0, block);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+        }
+        state.counters["ns_per_voice_sample"] = benchmark::Counter ((double) block * 1.0e-9,
+                                                                    benchmark::Counter::kIsIterationInvariantRate
+                                                                        | benchmark::Counter::kInvert);
+    }
+}
+
 // One voice alone, rendered by the synthesiser only: the time per voice-sample.
 static void oneVoice (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     MarluneAudioProcessor processor;
-    setUpFullLoad (processor);
-    auto& synth = processor.getSynth();
-    juce::AudioBuffer<float> buffer (2, block);
-    synth.renderNextBlock (buffer, notesOn (1), 0, block);
-    juce::MidiBuffer none;
-
-    for (auto _ : state)
-    {
-        synth.publishEnvelopeSnapshots();
-        synth.renderNextBlock (buffer, none, 0, block);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
-    }
-    state.counters["ns_per_voice_sample"] = benchmark::Counter ((double) block * 1.0e-9,
-                                                                benchmark::Counter::kIsIterationInvariantRate
-                                                                    | benchmark::Counter::kInvert);
+    timeOneVoice (state, processor, 40, 60);
 }
 BENCHMARK (oneVoice)->Unit (benchmark::kMicrosecond);
 
@@ -107,22 +118,6 @@ static void oneVoiceAcrossZones (benchmark::State& state)
             model.buckets[bucket].addWave (w);
         }
     model.updateZones();
-    setUpFullLoad (processor);
-    auto& synth = processor.getSynth();
-    juce::AudioBuffer<float> buffer (2, block);
-    juce::MidiBuffer note;
-    note.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 0); // its layers' keys fall inside zones
-    synth.renderNextBlock (buffer, note, 0, block);
-    juce::MidiBuffer none;
-
-    for (auto _ : state)
-    {
-        synth.publishEnvelopeSnapshots();
-        synth.renderNextBlock (buffer, none, 0, block);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
-    }
-    state.counters["ns_per_voice_sample"] = benchmark::Counter ((double) block * 1.0e-9,
-                                                                benchmark::Counter::kIsIterationInvariantRate
-                                                                    | benchmark::Counter::kInvert);
+    timeOneVoice (state, processor, 62, 100); // its layers' keys fall inside zones
 }
 BENCHMARK (oneVoiceAcrossZones)->Unit (benchmark::kMicrosecond);
