@@ -1,11 +1,11 @@
 #pragma once
 
 #include "widgets/DMBackgroundElement.h"
-#include "widgets/DMParameterComponent.h"
+#include "widgets/DMDraggableParameter.h"
 
 /** A rotary control: vertical drags and the wheel change its value, a double-click resets it
     to the delegate's default. Alt gives a tenth of the speed for fine adjustment. */
-class DMImageKnob : public DMParameterComponent,
+class DMImageKnob : public DMDraggableParameter,
                     public DMBackgroundElement
 {
 public:
@@ -28,20 +28,11 @@ public:
     float getSensitivity() const noexcept { return sensitivity; }
 
     void paint (juce::Graphics&) override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void mouseDoubleClick (const juce::MouseEvent&) override;
 
 protected:
-    /** Stores a value from the user and reports it. */
-    void applyUserValue (float newValue);
 
     juce::Image knobImage;
-    juce::Point<int> lastMousePosition;
     float range = juce::MathConstants<float>::pi * 0.75f;
     float sensitivity = 0.45f;
 };

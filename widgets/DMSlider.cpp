@@ -28,37 +28,6 @@ void DMSlider::setValue (float newValue)
     repaint();
 }
 
-void DMSlider::applyUserValue (float newValue)
-{
-    value = juce::jlimit (0.0f, 1.0f, newValue);
-    if (delegate != nullptr)
-        delegate->parameterChanged (this, parameterIndex, value);
-    repaint();
-}
-
-void DMSlider::mouseEnter (const juce::MouseEvent&)
-{
-    if (delegate != nullptr)
-        delegate->parameterMouseEntered (this, parameterIndex);
-    repaint();
-}
-
-void DMSlider::mouseExit (const juce::MouseEvent&)
-{
-    if (delegate != nullptr)
-        delegate->parameterMouseExited (this, parameterIndex);
-    repaint();
-}
-
-void DMSlider::mouseDown (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-    lastMousePosition = e.position.roundToInt();
-    if (delegate != nullptr)
-        delegate->parameterGestureBegan (this, parameterIndex);
-}
-
 void DMSlider::mouseDrag (const juce::MouseEvent& e)
 {
     if (! isEnabled())
@@ -73,34 +42,6 @@ void DMSlider::mouseDrag (const juce::MouseEvent& e)
         applyUserValue (value + (float) delta.x * fine / juce::jmax (60.0f, (float) getWidth()));
     else
         applyUserValue (value - (float) delta.y * fine / juce::jmax (60.0f, (float) getHeight()));
-}
-
-void DMSlider::mouseUp (const juce::MouseEvent&)
-{
-    if (! isEnabled())
-        return;
-    if (delegate != nullptr)
-        delegate->parameterGestureEnded (this, parameterIndex);
-}
-
-void DMSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    if (! isEnabled())
-        return;
-    const double factor = e.mods.isAltDown() ? 0.02 : 0.2;
-    applyUserValue ((float) ((double) value + (double) wheel.deltaY * factor));
-}
-
-void DMSlider::mouseDoubleClick (const juce::MouseEvent&)
-{
-    if (! isEnabled() || delegate == nullptr)
-        return;
-
-    value = delegate->getDefaultValue (parameterIndex);
-    delegate->parameterGestureBegan (this, parameterIndex);
-    delegate->parameterChanged (this, parameterIndex, value);
-    delegate->parameterGestureEnded (this, parameterIndex);
-    repaint();
 }
 
 juce::Rectangle<float> DMSlider::getThumbBounds() const

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "widgets/DMBackgroundElement.h"
-#include "widgets/DMParameterComponent.h"
+#include "widgets/DMDraggableParameter.h"
 
 /** A fader: drags along its axis and the wheel change its value, a double-click resets it to
     the delegate's default. Alt gives a tenth of the speed for fine adjustment. */
-class DMSlider : public DMParameterComponent,
+class DMSlider : public DMDraggableParameter,
                  public DMBackgroundElement
 {
 public:
@@ -26,20 +26,12 @@ public:
     void setAccentColour (juce::Colour c) noexcept { accentColour = c; }
 
     void paint (juce::Graphics&) override;
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void mouseDoubleClick (const juce::MouseEvent&) override;
 
 protected:
-    void applyUserValue (float newValue);
     juce::Rectangle<float> getThumbBounds() const;
 
     bool horizontal = false;
-    juce::Point<int> lastMousePosition;
     juce::Image thumbImage;
     float thumbWidth = 32.0f, thumbHeight = 0.0f;
     juce::Image trackImage;
