@@ -30,14 +30,6 @@ WavetableOscillator::WavetableOscillator()
 }
 
 //==================================================================================================
-void WavetableOscillator::forgetZones() noexcept
-{
-    primaryRead = {};
-    partnerRead = {};
-    primaryCurve.invalidate();
-    partnerCurve.invalidate();
-}
-
 float WavetableOscillator::renderCurved (float depth, float zf, float fp, float n) noexcept
 {
     return renderCurvedAtKey (zoneKeyOf (zf), depth, zf, fp / sampleRate, n);

@@ -36,13 +36,8 @@ public:
 
     WavetableOscillator();
 
-    void setModel (AudioModel* m) noexcept { model = m; reader.model = m; forgetZones(); }
+    void setModel (AudioModel* m) noexcept { model = m; reader.model = m; }
     AudioModel* getModel() const noexcept { return model; }
-
-    /** Drops what the oscillator keeps of the zones it read last (wave pointers, curve segments).
-        Call it whenever the model may have changed since the last sample: the voice does at the
-        start of every block, the model changing only between blocks. */
-    void forgetZones() noexcept;
 
     /** One voice sample: depth mapped through the bucket curves. 0 without zones, or when the voice
         has no frequency or depth (-1). */
@@ -102,31 +97,12 @@ private:
     static CycleIndex indexInCycle (const Wave& w, float phase) noexcept;
     static float readAt (const Wave& w, CycleIndex c) noexcept;
 
-    /** The two neighbouring waves a zone is read between, with their levels, kept while the
-        position stays between the same two waves of the same zone at the same normalise. */
-    struct ZoneRead
-    {
-        const Marlune::Bucket* zone = nullptr;
-        int index = -1;
-        float normalise = 0.0f;
-        const Wave* a = nullptr;
-        const Wave* b = nullptr;
-        float da = 1.0f, db = 1.0f;
-        bool sameShape = false;
-    };
-
     float readZone (const Marlune::Bucket& zone, float x, float normalise) const noexcept;
-    float readZone (ZoneRead& kept, const Marlune::Bucket& zone, float x, float normalise) const noexcept;
-    static void fillZoneRead (ZoneRead& r, const Marlune::Bucket& zone, int index, float normalise) noexcept;
     void advancePhase (float step) noexcept;
     float renderBucketSample (const Marlune::Bucket& bucket, float x) noexcept;
     void applyPostedAudition() noexcept;
 
     std::atomic<bool> playing { false };
-
-    // what the voice path keeps of the zone pair it read last (see forgetZones)
-    ZoneRead primaryRead, partnerRead;
-    BreakpointEnvelope::Segment primaryCurve, partnerCurve;
 
     // values posted by the message thread, applied on the audio thread
     enum : int { noRequest = 0, startRequest, stopRequest, silenceRequest };
@@ -173,29 +149,8 @@ inline float WavetableOscillator::interpolateWave (const Wave& w, float phase) n
 
 /*  A zone is read at x in [0, 0.9999] between two neighbouring waves A and B; each wave's level is
     scaled by 1 / ((1 - n) * gain + 4n), so normalise 0 restores every cycle's recorded level and 1
-    plays every cycle at a quarter of full scale. The pair and its levels are looked up once and kept
-    while x stays between the same two waves, so a voice's usual sample costs two interpolated reads.
-    Inline: voices read up to eight zones per sample. */
-inline void WavetableOscillator::fillZoneRead (ZoneRead& r, const Marlune::Bucket& zone, int index, float n) noexcept
-{
-    const int count = zone.numWaves;
-    r.zone = &zone;
-    r.index = index;
-    r.normalise = n;
-    r.a = zone.waves[index];
-    r.b = index + 1 < count ? zone.waves[index + 1] : r.a;
-    if (r.a == nullptr || r.b == nullptr)
-    {
-        r.a = r.b = nullptr;
-        return;
-    }
-    r.da = (1.0f - n) * r.a->gain + 4.0f * n;
-    r.db = (1.0f - n) * r.b->gain + 4.0f * n;
-    // neighbouring waves usually share their cycle length, and then their read position
-    r.sameShape = r.a->cycleLength == r.b->cycleLength && r.a->numSamples == r.b->numSamples && r.b->samples != nullptr;
-}
-
-inline float WavetableOscillator::readZone (ZoneRead& kept, const Marlune::Bucket& zone, float x, float n) const noexcept
+    plays every cycle at a quarter of full scale. Inline: voices read up to eight zones per sample. */
+inline float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x, float n) const noexcept
 {
     const int count = zone.numWaves;
     if (count < 1)
@@ -206,23 +161,23 @@ inline float WavetableOscillator::readZone (ZoneRead& kept, const Marlune::Bucke
     const int ia = std::min ((int) k, count - 1);
     const float fr = k - (float) ia;
 
-    if (kept.zone != &zone || kept.index != ia || ! (kept.normalise == n))
-        fillZoneRead (kept, zone, ia, n);
-    if (kept.a == nullptr)
+    const Wave* a = zone.waves[ia];
+    const Wave* b = ia + 1 < count ? zone.waves[ia + 1] : a;
+    if (a == nullptr || b == nullptr)
         return 0.0f;
 
-    const CycleIndex ca = indexInCycle (*kept.a, reader.phase);
-    if (kept.b == kept.a)
-        return readAt (*kept.a, ca) / kept.da;
+    const CycleIndex ca = indexInCycle (*a, reader.phase);
+    const float da = (1.0f - n) * a->gain + 4.0f * n;
+    if (b == a)
+        return readAt (*a, ca) / da;
 
-    const CycleIndex cb = kept.sameShape ? ca : indexInCycle (*kept.b, reader.phase);
-    return (readAt (*kept.a, ca) * (1.0f - fr) * kept.db + readAt (*kept.b, cb) * fr * kept.da) / (kept.da * kept.db);
-}
+    // neighbouring waves usually share their cycle length, and then their read position
+    const bool sameShape = a->cycleLength == b->cycleLength && a->numSamples == b->numSamples && b->samples != nullptr;
+    const CycleIndex cb = sameShape ? ca : indexInCycle (*b, reader.phase);
 
-inline float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x, float n) const noexcept
-{
-    ZoneRead once;
-    return readZone (once, zone, x, n);
+    // both levels over one division
+    const float db = (1.0f - n) * b->gain + 4.0f * n;
+    return (readAt (*a, ca) * (1.0f - fr) * db + readAt (*b, cb) * fr * da) / (da * db);
 }
 
 inline float WavetableOscillator::zoneKeyOf (float hz) noexcept
@@ -249,9 +204,9 @@ inline float WavetableOscillator::renderCurvedAtKey (float key, float depth, flo
     };
 
     // the last zone is its own partner: the crossfade would mix it with itself
-    float result = readZone (primaryRead, *z, curveOf (z)->evaluate (depth, primaryCurve), n);
+    float result = readZone (*z, curveOf (z)->evaluate (depth), n);
     if (m != 0.0f && z2 != z)
-        result = result * (1.0f - m) + readZone (partnerRead, *z2, curveOf (z2)->evaluate (depth, partnerCurve), n) * m;
+        result = result * (1.0f - m) + readZone (*z2, curveOf (z2)->evaluate (depth), n) * m;
 
     advancePhase (phaseIncrement);
     return result;

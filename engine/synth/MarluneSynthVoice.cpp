@@ -16,7 +16,7 @@ namespace
     constexpr float twoPi = 6.283185307179586f;
     constexpr float endedPosition = 3.9999f;
     constexpr float semitonesPerNeper = 17.312340490667561f; // 12 / ln 2: a natural log in semitones
-    constexpr int chunkLength = 64;   // samples whose control values are worked out before the layers read
+    constexpr int chunkLength = 64;   // samples read through their layers before they are mixed and filtered
 
     enum Stage { attack = 0, decay, loop, release };
 
