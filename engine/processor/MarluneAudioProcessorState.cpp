@@ -7,7 +7,6 @@
 #include "engine/storage/BlockWriter.h"
 
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 
 namespace
@@ -354,9 +353,7 @@ juce::String MarluneAudioProcessor::makeModelPathRelative (const juce::String& p
 bool MarluneAudioProcessor::readModelInto (const juce::File& file)
 {
     // only a regular file: a device or a pipe named like a model would never end or block the read
-    std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error)
-        || file.getSize() > maxModelFileSize)
+    if (! veltora::AppDataFolder::isRegularFile (file) || file.getSize() > maxModelFileSize)
         return false;
 
     juce::FileInputStream in (file);
