@@ -347,7 +347,9 @@ juce::String MarluneAudioProcessor::makeModelPathRelative (const juce::String& p
     const juce::File file (path);
     if (base != juce::File() && file.isAChildOf (base))
         return file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
-    return juce::File (path).getFileName();
+    // a file outside the folder of its kind keeps its absolute path: its bare name would
+    // resolve to some other file in that folder, or to none
+    return path;
 }
 
 bool MarluneAudioProcessor::readModelInto (const juce::File& file)
@@ -379,7 +381,7 @@ bool MarluneAudioProcessor::loadModelFile (const juce::File& file, int type)
         return false;
 
     modelPath = makeModelPathRelative (file.getFullPathName(), type);
-    modelLocationType = type;
+    modelLocationType = juce::File::isAbsolutePath (modelPath) ? (int) absoluteModel : type;
     modelMissing = false;
     modelHasUnsavedChanges = false;
     modelHasFile = true;
