@@ -336,6 +336,8 @@ void MarluneAudioProcessor::processEffects (float* left, float* right, int numSa
 {
     juce::ScopedNoDenormals noDenormals;
     delay.performPendingReset();
+    if (highPassResetPending.exchange (false))
+        highPass.reset();
 
     for (int start = 0; start < numSamples; start += maxChunk)
         processChunk (left + start, right + start, std::min (maxChunk, numSamples - start));

@@ -148,12 +148,14 @@ public:
     /** Any thread: hands 26 normalised values (clamped) to the reverb for its next block. */
     void loadReverbCharacter (const void* data, int size) noexcept;
 
-    /** Any thread (a state being loaded): the delay lines and the reverb tail are cleared by the
-        audio thread at the start of its next block. */
+    /** Any thread (a state being loaded): the delay lines, the reverb tail and the high-pass and
+        equaliser states are cleared by the audio thread at the start of its next block. */
     void requestEffectResets() noexcept
     {
         delay.requestReset();
         reverb.requestReset();
+        equaliser.requestReset();
+        highPassResetPending.store (true);
     }
 
     /** Runs the effect chain and output stage on samples already in place (the synthesiser's
@@ -163,8 +165,9 @@ public:
     // ---- host state block ----
     /** Appends the state block; forPatchFile leaves out the two trailing preset hashes. */
     void saveState (juce::MemoryBlock& block, bool forPatchFile);
-    /** Applies a state block; false when it held fewer than the 80 parameter values' worth of data
-        beyond them (only the parameters were set). Message thread. */
+    /** Applies a state block. False when the block ended right after the parameters (only they
+        were set) or held a damaged envelope size (what came before it was set, every later field
+        keeps its present value). Message thread. */
     bool loadState (const void* data, int size, bool isPatchFile);
     PresetLibrary& getPresetLibrary() noexcept { return *presetLibrary; }
     const veltora::AppDataFolder& getAppDataFolder() const noexcept { return folders; }
@@ -202,7 +205,7 @@ private:
     void loadDefaultPatch();
     bool readModelInto (const juce::File& file);
     bool isAcceptableModelReference (const juce::String& path, int type) const;
-    void applySettingsAfterParameters (class BlockReader& reader, bool isPatchFile);
+    bool applySettingsAfterParameters (class BlockReader& reader, bool isPatchFile);
     void updateTempo();
     void resetEffectSmoothers();
     void processChunk (float* left, float* right, int numSamples);
@@ -246,6 +249,8 @@ private:
     juce::String missingModelPath;
     /** Set by a state load: the audio thread snaps the effect smoothers at its next block. */
     std::atomic<bool> smootherResetPending { false };
+    /** Set by a state load: the audio thread clears the high-pass state at its next block. */
+    std::atomic<bool> highPassResetPending { false };
 
     void finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
                          const std::function<void (Marlune::Bucket*)>& onDone);
