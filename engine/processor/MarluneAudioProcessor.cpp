@@ -167,10 +167,11 @@ void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::fun
         });
     };
 
-    analyzer = std::make_unique<AsyncAnalyzer> (path, &audioModel, this, std::move (complete));
+    analyzer = std::make_unique<AsyncAnalyzer> (path, &audioModel, this, complete);
     if (onAnalyzerCreated)
         onAnalyzerCreated (*analyzer);
-    analyzer->startThread();
+    if (! analyzer->startThread())
+        complete (false, {});   // no thread to be had: the import fails as an unreadable file does
 }
 
 void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
@@ -211,7 +212,7 @@ Marlune::Bucket* MarluneAudioProcessor::takeAnalysedBucket() noexcept
 void MarluneAudioProcessor::freeAnalysedBucket()
 {
     if (analysedBucket != pendingImport)
-        BucketOperations::deleteWithWaves (analysedBucket);
+        freeBucketAfterAudition (analysedBucket);
     analysedBucket = nullptr;
 }
 
@@ -219,8 +220,21 @@ void MarluneAudioProcessor::freePendingImport()
 {
     if (pendingImport == analysedBucket)
         analysedBucket = nullptr;
-    BucketOperations::deleteWithWaves (pendingImport);
+    freeBucketAfterAudition (pendingImport);
     pendingImport = nullptr;
+}
+
+void MarluneAudioProcessor::freeBucketAfterAudition (Marlune::Bucket* bucket)
+{
+    if (bucket == nullptr)
+        return;
+    {
+        // the audio thread renders under the callback lock, so once it is held no audition sample
+        // is being read from the bucket, and after this none will be
+        const juce::ScopedLock sl (getCallbackLock());
+        previewOscillator.releaseBucket (bucket);
+    }
+    BucketOperations::deleteWithWaves (bucket);
 }
 
 //==================================================================================================

@@ -106,10 +106,13 @@ public:
     /** The last completed analysis, still owned by the processor (none after a failure). */
     Marlune::Bucket* getAnalysedBucket() const noexcept { return analysedBucket; }
     /** Hands the last result over: the caller owns it from now on (free it with
-        BucketOperations::deleteWithWaves). */
+        freeBucketAfterAudition). */
     Marlune::Bucket* takeAnalysedBucket() noexcept;
     /** Frees the waves waiting in manual import. */
     void freePendingImport();
+    /** Stops an audition of the bucket where the audio thread cannot be reading it, then frees the
+        bucket with its waves. */
+    void freeBucketAfterAudition (Marlune::Bucket* bucket);
 
     /** Counted suspension of audio processing around model changes (any thread). */
     ProcessingSuspender& getProcessingSuspender() noexcept { return suspender; }
