@@ -56,7 +56,8 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    /** Hosts list programs by name, and a blank entry fails their checks: the one program is "Default". */
+    const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -162,7 +163,8 @@ public:
     }
 
     /** Runs the effect chain and output stage on samples already in place (the synthesiser's
-        output), in parts no longer than the effects' buffers. Audio thread. */
+        output), in parts no longer than the effects' buffers. A part that comes out with a sample
+        that is not finite is silenced and every voice, filter and effect is reset. Audio thread. */
     void processEffects (float* left, float* right, int numSamples) noexcept;
 
     // ---- host state block ----
@@ -212,6 +214,7 @@ private:
     void updateTempo();
     void resetEffectSmoothers();
     void processChunk (float* left, float* right, int numSamples);
+    void resetAfterNonFiniteOutput() noexcept;
     veltora::FourBandEqualiser::Settings getEqSettings() const noexcept;
     veltora::StereoDelay::Targets delayTargets() const noexcept;
     void raiseMeter (Meter m, float value) noexcept;
