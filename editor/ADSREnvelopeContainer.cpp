@@ -85,6 +85,13 @@ void ADSREnvelopeContainer::setupStageKnob (MarluneKnob& knob, int index, const 
     addAndMakeVisible (knob);
 }
 
+void ADSREnvelopeContainer::addControl (juce::Component& control, juce::Rectangle<int> bounds)
+{
+    windowControls.push_back ({ &control, bounds });
+    addAndMakeVisible (control);
+    resized();
+}
+
 void ADSREnvelopeContainer::setPlayingPositions (const float* positions, int count)
 {
     voiceMarkers.setPositions (positions, count);
@@ -110,6 +117,9 @@ void ADSREnvelopeContainer::resized()
     }
     if (hasStrength)
         strengthSlider.setBounds ((int) (w0 - rightReserve - 43.0f), 5, 32, (int) (h0 - 49.0f));
+
+    for (const auto& placed : windowControls)
+        placed.control->setBounds (placed.bounds);
 
     DMTab::resized(); // rebuilds the page's background cache
 }

@@ -7,6 +7,7 @@
 #include "widgets/MarluneSlider.h"
 
 #include <array>
+#include <vector>
 
 class BreakpointEnvelope;
 class DMAssetArchive;
@@ -32,6 +33,11 @@ public:
                 const StageKnobs& velocityKnobIndices, int strengthIndex, bool bipolar, EditModeProvider* provider,
                 bool fixedEnds);
 
+    /** Adds one of the window's own controls (LFO, sample-and-hold, filter) at fixed bounds in the
+        reserve; the page places it before it renders its background, so the control's scale and
+        label land in the page's cache where the control is. */
+    void addControl (juce::Component& control, juce::Rectangle<int> bounds);
+
     /** The sounding voices' positions on this envelope (at most 24 are shown). */
     void setPlayingPositions (const float* positions, int count);
 
@@ -55,6 +61,12 @@ private:
     MarluneSlider strengthSlider;
     std::array<MarluneKnob, numStages> velocityKnobs;
     PlayingNotes voiceMarkers;
+    struct PlacedControl
+    {
+        juce::Component* control;
+        juce::Rectangle<int> bounds;
+    };
+    std::vector<PlacedControl> windowControls;
     bool bipolar = true, fixedEnds = false, hasStrength = false;
     DMParameterDelegate* parameterDelegate = nullptr;
     DMAssetArchive* archive = nullptr;

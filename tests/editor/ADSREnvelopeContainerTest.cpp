@@ -94,6 +94,36 @@ TEST_F (PageFixture, PagesLayOutTheirControls)
     }
 }
 
+// The window's own controls sit at fixed places in the reserve, and their labels go into the page's
+// cache at those places.
+TEST_F (PageFixture, WindowControlsAreLaidOutBeforeTheBackgroundRenders)
+{
+    ADSREnvelopeContainer page;
+    setupPage (page, pages[2], processor.getSynth(), nullptr, parameters, toolbar);
+    MarluneKnob lfoAmount;
+    lfoAmount.setup (42, {}, &parameters);
+    lfoAmount.setLabelStyle (DMTextStyle (juce::Colours::white, 20.0f, embeddedTestFont (20.0f)));
+    lfoAmount.setLabelText ("Amount");
+    page.addControl (lfoAmount, { 612, 32, 30, 30 });
+    EXPECT_EQ (lfoAmount.getParentComponent(), &page);
+    EXPECT_EQ (lfoAmount.getBounds(), juce::Rectangle<int> (612, 32, 30, 30));
+
+    page.setBounds (0, 0, 656, 252); // the window's layout runs again
+    EXPECT_EQ (lfoAmount.getBounds(), juce::Rectangle<int> (612, 32, 30, 30));
+    // the white label, 2x in the cache, right under the knob
+    const auto cache = page.getBackground().getImage();
+    const auto hasWhite = [&cache] (juce::Rectangle<int> area)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (pixelAt (cache, x, y).getBrightness() > 0.9f)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (hasWhite ({ 2 * 612 - 20, 2 * 62, 100, 25 }));
+    EXPECT_FALSE (hasWhite ({ 2 * 612 - 20, 2 * 62 + 60, 100, 25 }));
+}
+
 // The page's knobs report to the window's delegate under their own indices.
 TEST_F (PageFixture, KnobsAndFaderReportTheirParameters)
 {
