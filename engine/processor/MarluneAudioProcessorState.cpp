@@ -41,7 +41,7 @@ namespace
     constexpr Bounds makeupGainRange { 1.0f, 7.943282f };     // the makeup knob: 0 to +18 dB
     constexpr Bounds matrixAmountRange { -1.0f, 1.0f };
     constexpr Bounds layerGainRange { 0.0f, 1.0f };           // level times pan
-    constexpr Bounds pitchRatioRange { 0.1f, 5.0f };
+    constexpr Bounds pitchRatioRange { 0.1f, 5.0f };          // wider than the strips' two octaves, as states always kept
     constexpr Bounds sourceCurveRange { 0.5f, 2.0f };         // the curve knobs: x^0.5 to x^2
     constexpr Bounds unipolarEnvelopeRange { 0.0f, 1.0f };
     constexpr Bounds bipolarEnvelopeRange { -1.0f, 1.0f };    // the pitch envelope
