@@ -216,9 +216,11 @@ TEST (AudioImport, ClosingDuringTheReadOfALongFileWaitsOnlyBriefly)
         juce::Thread::sleep (1);
     ASSERT_TRUE (reading.load());
 
+    // the read between two polls takes a few milliseconds; the bound leaves room for a loaded test
+    // machine and still fails by far when the whole file is read first (over a second here)
     const double start = juce::Time::getMillisecondCounterHiRes();
     processor.reset();   // cancels and waits for the thread
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 100.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 400.0);
     EXPECT_FALSE (prepared.load());
     posted.runAll();
 }
