@@ -139,19 +139,24 @@ void MarluneAudioProcessorEditor::addLabelImage (DMImageComponent& label, juce::
     page.addAndMakeVisible (label);
 }
 
+void MarluneAudioProcessorEditor::addPageKnobs (juce::Component& page, std::initializer_list<PageKnob> knobs,
+                                                juce::Colour colour)
+{
+    for (const auto& k : knobs)
+    {
+        setupKnob (k.knob, k.index, k.label, colour, colour, 10.0f);
+        page.addAndMakeVisible (k.knob);
+    }
+}
+
 void MarluneAudioProcessorEditor::buildPitchPageControls()
 {
     addLabelImage (pitchLfoLabel, pitchPage, "lbl_env_pitch_lfo.png");
-    const struct { MarluneKnob& knob; const char* label; int index; } knobs[] = {
-        { pitchLfoFrequency, "Freq", P::lfoPitchFrequency },
-        { pitchLfoAmount, "Amount", P::lfoPitchAmount },
-        { pitchLfoAttack, "Attack", P::lfoPitchAttack },
-    };
-    for (const auto& k : knobs)
-    {
-        setupKnob (k.knob, k.index, k.label, pitchColour, pitchColour, 10.0f);
-        pitchPage.addAndMakeVisible (k.knob);
-    }
+    addPageKnobs (pitchPage,
+                  { { pitchLfoFrequency, "Freq", P::lfoPitchFrequency },
+                    { pitchLfoAmount, "Amount", P::lfoPitchAmount },
+                    { pitchLfoAttack, "Attack", P::lfoPitchAttack } },
+                  pitchColour);
 }
 
 void MarluneAudioProcessorEditor::buildFilterPageControls()
@@ -160,16 +165,11 @@ void MarluneAudioProcessorEditor::buildFilterPageControls()
                         image ("btn_env_filter_click.png"));
     filterPage.addAndMakeVisible (filterSwitch);
     addLabelImage (filterLabel, filterPage, "lbl_env_filter.png");
-    const struct { MarluneKnob& knob; const char* label; int index; } knobs[] = {
-        { filterFrequency, "Freq", P::filterFrequency },
-        { filterResonance, "Reso", P::filterResonance },
-        { filterDrive, "Drive", P::filterDrive },
-    };
-    for (const auto& k : knobs)
-    {
-        setupKnob (k.knob, k.index, k.label, filterColour, filterColour, 10.0f);
-        filterPage.addAndMakeVisible (k.knob);
-    }
+    addPageKnobs (filterPage,
+                  { { filterFrequency, "Freq", P::filterFrequency },
+                    { filterResonance, "Reso", P::filterResonance },
+                    { filterDrive, "Drive", P::filterDrive } },
+                  filterColour);
 }
 
 void MarluneAudioProcessorEditor::buildDepthPageControls()
@@ -177,20 +177,15 @@ void MarluneAudioProcessorEditor::buildDepthPageControls()
     addLabelImage (depthLfoLabel, depthPage, "lbl_env_depth_lfo.png");
     addLabelImage (sampleAndHoldLabel, depthPage, "lbl_env_depth_s-h.png");
     addLabelImage (depthLine, depthPage, "line_env_depth.png");
-    const struct { MarluneKnob& knob; const char* label; int index; } knobs[] = {
-        { depthLfoAmount, "Amount", P::lfoDepthAmount },
-        { depthLfoFrequency, "Freq", P::lfoDepthFrequency },
-        { depthLfoAttack, "Attack", P::lfoDepthAttack },
-        { sampleAndHoldAmount, "Amount", P::snhAmount },
-        { sampleAndHoldFrequency, "Freq", P::snhFrequency },
-        { sampleAndHoldSmoothing, "Smooth", P::snhSmoothing },
-        { sampleAndHoldRandom, "Random", P::snhTimeRandom },
-    };
-    for (const auto& k : knobs)
-    {
-        setupKnob (k.knob, k.index, k.label, depthColour, depthColour, 10.0f);
-        depthPage.addAndMakeVisible (k.knob);
-    }
+    addPageKnobs (depthPage,
+                  { { depthLfoAmount, "Amount", P::lfoDepthAmount },
+                    { depthLfoFrequency, "Freq", P::lfoDepthFrequency },
+                    { depthLfoAttack, "Attack", P::lfoDepthAttack },
+                    { sampleAndHoldAmount, "Amount", P::snhAmount },
+                    { sampleAndHoldFrequency, "Freq", P::snhFrequency },
+                    { sampleAndHoldSmoothing, "Smooth", P::snhSmoothing },
+                    { sampleAndHoldRandom, "Random", P::snhTimeRandom } },
+                  depthColour);
     sampleAndHoldSwitch.setup (P::snhEnabled, this, image ("btn_env_depth_active.png"),
                                image ("btn_env_depth_default.png"), image ("btn_env_depth_click.png"));
     depthPage.addAndMakeVisible (sampleAndHoldSwitch);

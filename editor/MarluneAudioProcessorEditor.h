@@ -184,7 +184,15 @@ private:
     void openModelEditorPageStoredInProcessor();
 
     juce::Image image (const char* name);
-    /** Adds a stage label picture to a page. */
+    struct PageKnob
+    {
+        MarluneKnob& knob;
+        const char* label;
+        int index;
+    };
+    /** Makes the knobs of a page's own controls, in the given order, in the page's colour. */
+    void addPageKnobs (juce::Component& page, std::initializer_list<PageKnob> knobs, juce::Colour colour);
+    /** Adds a label picture to a page. */
     void addLabelImage (DMImageComponent&, juce::Component& page, const char* name);
     void showPopup (PendingPopup&);
     void openModelFileBrowser();

@@ -3,32 +3,11 @@
 #include "editor/MarluneAudioProcessorEditor.h"
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "engine/storage/PlatformDataRoot.h"
+#include "tests/support/ScriptedFileDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-/** Answers the processor's file dialogs from the test's script, at once. */
-struct ScriptedFileDialogs : public StateFileDialogs
-{
-    juce::File nextFile;
-    juce::StringArray titles;
-
-    void chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&,
-                           std::function<void (const juce::File&)> done) override
-    {
-        titles.add (title);
-        done (nextFile);
-    }
-    void chooseFileToSave (const juce::String& title, const juce::File&, const juce::String&,
-                           std::function<void (const juce::File&)> done) override
-    {
-        titles.add (title);
-        done (nextFile);
-    }
-    void confirmReplace (const juce::StringArray&, std::function<void (bool)> done) override { done (true); }
-    void showError (const juce::String&, const juce::String&) override {}
-};
 
 /** A processor over the test run's empty product folder, with the built asset archive installed
     there as the product's installation would, and its editor opened the way a host opens it. */
