@@ -60,6 +60,7 @@ MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor&
     // a model or state load after this window closed must not reach it: the destructor clears it
     marluneProcessor.onSoundModelChanged = [this] { soundModelChanged(); };
 
+    // (the model editor selects no bucket here, once it exists)
     unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
     startTimerHz (60);
     openModelEditorPageStoredInProcessor();
@@ -359,10 +360,11 @@ std::vector<MarluneAudioProcessorEditor::Placement> MarluneAudioProcessorEditor:
 {
     const int W = getWidth(), H = getHeight();
     const int outputX = (int) ((float) juce::jmax (0, outputSectionOffset) * 0.5f + 839.0f - 51.0f - 10.0f - 15.0f);
-    const auto popupSize = [] (const PendingPopup& popup) { return popup.getContentSize(); };
-    const auto popupAt = [&] (const PendingPopup& popup, int x, int y)
+    // a pop-up takes its own content size at its place
+    const auto popupAt = [] (const PendingPopup& popup, int x, int y)
     {
-        return juce::Rectangle<int> (x, y, popupSize (popup).x, popupSize (popup).y);
+        const auto size = popup.getContentSize();
+        return juce::Rectangle<int> (x, y, size.x, size.y);
     };
     juce::Component* const editor = this;
 

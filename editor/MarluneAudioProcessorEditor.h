@@ -139,6 +139,12 @@ private:
         virtual juce::Point<int> getContentSize() const { return {}; }
         /** Nothing to use inside yet: a click anywhere closes it. */
         void mouseUp (const juce::MouseEvent&) override { close(); }
+        /** Its cache is drawn when it opens (show lays it out again), not while it waits hidden. */
+        void resized() override
+        {
+            if (isShown())
+                DMPopupView::resized();
+        }
     };
 
     //==============================================================================================
