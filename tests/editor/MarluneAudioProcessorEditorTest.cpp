@@ -112,7 +112,7 @@ TEST_F (EditorFixture, OpensAtItsSizeWithEveryChildInItsPlace)
         const auto bounds = row.child->getBounds();
         EXPECT_EQ (bounds.getPosition(), expected->second.getPosition()) << row.name;
         if (expected->second.getWidth() >= 0)
-            EXPECT_EQ (bounds.getSize(), expected->second.getSize()) << row.name;
+            EXPECT_EQ (bounds.withZeroOrigin(), expected->second.withZeroOrigin()) << row.name;
 
         // a child lives in its row's parent whenever it is shown (pages, pop-ups and the preset
         // browser come and go)
