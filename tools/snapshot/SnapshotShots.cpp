@@ -2,6 +2,7 @@
 #include "SnapshotScene.h"
 
 #include "engine/params/ParameterTable.h"
+#include "tests/support/GuiTestHelpers.h"
 
 namespace
 {
@@ -42,12 +43,30 @@ namespace
             editor.getTooltip().timerCallback();
     }
 
+    /** A modulation cell dragged up, its target and amount in the bubble. */
+    void dragMatrixCell (SnapshotScene& scene)
+    {
+        auto* matrix = dynamic_cast<MatrixView*> (scene.getEditor().findLayoutChild ("modulation matrix"));
+        if (matrix == nullptr)
+            return;
+        // the velocity column's third row, from the middle of its cell
+        const float cell = matrix->getCellSize();
+        const float x = 2.5f * cell, y = 49.0f + 2.5f * cell;
+        MouseDriver mouse (*matrix);
+        mouse.press (x, y);
+        mouse.drag (x, y - 20.0f);
+        mouse.drag (x, y - 40.0f);
+        for (int i = 0; i < 12; ++i)
+            matrix->getTooltip().timerCallback();
+    }
+
     const SnapshotShot shots[] = {
         { "main", "the main page on the gain envelope, a chord sounding", [] (SnapshotScene&) {} },
         { "depth-page", "the depth envelope page with its LFO and sample-and-hold", [] (SnapshotScene& s) { selectTab (s, 1); } },
         { "pitch-page", "the pitch envelope page with its LFO", [] (SnapshotScene& s) { selectTab (s, 2); } },
         { "filter-page", "the filter envelope page with the filter", [] (SnapshotScene& s) { selectTab (s, 3); } },
         { "knob-tooltip", "a knob held, its value in the tooltip", holdFilterKnob },
+        { "matrix-drag", "a modulation amount being dragged, its target and amount in the bubble", dragMatrixCell },
         { "missing-model", "the dialog for a state whose sound model is missing", loseTheModel },
     };
 }
