@@ -3,54 +3,98 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
-// Guards the voice engine's sound while its inner loop is reworked for speed: a fixed phrase with every
-// voice feature on is rendered and summed into per-block fingerprints recorded from the plain scalar
-// loop. A changed envelope, zone read, drift, LFO or filter shifts the sums far beyond float rounding.
+// Guards the voice engine's sound while its inner loop is reworked for speed. Fixed phrases with every
+// voice feature on are rendered and compared, block by block, with a rendering kept in the repository
+// (tests/engine/synth/reference/, written by the plain scalar loop before any of the fast paths existed).
+//
+// The bound: in every block of 512 samples the energy of the difference (both channels) stays at least
+// 100 dB below the reference block's energy, or below -140 dBFS (mean square 1e-14) where the reference is
+// silent or nearly so. Why these figures: reordering float operations, reciprocals, fused multiply-adds and
+// other vector widths change results in the last bits (about -140 dB per operation); the resonant filter
+// and the oscillators' running phases carry such bits forward, so the rendering may drift a little above
+// that, but 100 dB below the signal is far below anything audible (below a 16-bit recording's noise).
+// A changed formula does not hide there: a wrong envelope, drift, LFO, zone or wave read, a lane mix-up
+// or a phase off by one sample gives differences between -60 and 0 dB relative to the block.
+//
+// Setting VELTORA_WRITE_VOICE_REFERENCE=1 rewrites the kept rendering instead of comparing; do that only
+// from a build whose sound is trusted (the scalar code path), never to make a failing comparison pass.
 namespace
 {
     using P = veltora::ParameterTable::Index;
     constexpr int block = 512;
+    constexpr double relativeBound = 1.0e-10;           // -100 dB
+    constexpr double silentFloor = 1.0e-14 * block;     // -140 dBFS mean square over a block
 
-    /** Per block: the energy of each channel and a sum weighted by a short ramp (sees phase shifts). */
-    struct Fingerprint { double energyLeft, energyRight, weighted; };
-
-    Fingerprint fingerprintOf (const juce::AudioBuffer<float>& b)
+    std::string referencePath (const char* name)
     {
-        Fingerprint f { 0.0, 0.0, 0.0 };
-        const float* l = b.getReadPointer (0);
-        const float* r = b.getReadPointer (1);
-        for (int i = 0; i < b.getNumSamples(); ++i)
-        {
-            f.energyLeft += (double) l[i] * l[i];
-            f.energyRight += (double) r[i] * r[i];
-            f.weighted += (double) l[i] * ((i % 7) - 3) + (double) r[i] * ((i % 5) - 2);
-        }
-        return f;
+        return std::string (VELTORA_VOICE_REFERENCE_DIR) + "/" + name + ".f32";
     }
 
-    void expectFingerprints (const std::vector<Fingerprint>& got, const std::vector<Fingerprint>& expected,
-                             const char* name)
+    /** A rendering: both channels, block after block, in the order they were rendered. */
+    struct Rendering
     {
-        bool same = got.size() == expected.size();
-        EXPECT_EQ (got.size(), expected.size()) << name;
-        for (size_t i = 0; i < std::min (got.size(), expected.size()); ++i)
+        std::vector<float> left, right;
+        void append (const juce::AudioBuffer<float>& b)
         {
-            const auto near = [] (double a, double b, double scale) { return std::abs (a - b) <= 2.0e-4 * scale + 1.0e-9; };
-            const double scale = std::max (expected[i].energyLeft + expected[i].energyRight, 1.0e-6);
-            const bool ok = near (got[i].energyLeft, expected[i].energyLeft, scale)
-                         && near (got[i].energyRight, expected[i].energyRight, scale)
-                         && near (got[i].weighted, expected[i].weighted, std::sqrt (scale * block));
-            EXPECT_TRUE (ok) << name << " block " << i << ": " << got[i].energyLeft << " " << got[i].energyRight
-                             << " " << got[i].weighted << " expected " << expected[i].energyLeft << " "
-                             << expected[i].energyRight << " " << expected[i].weighted;
-            same = same && ok;
+            left.insert (left.end(), b.getReadPointer (0), b.getReadPointer (0) + b.getNumSamples());
+            right.insert (right.end(), b.getReadPointer (1), b.getReadPointer (1) + b.getNumSamples());
         }
-        if (! same)
-            for (const auto& f : got)
-                std::printf ("        { %.9g, %.9g, %.9g },\n", f.energyLeft, f.energyRight, f.weighted);
+    };
+
+    // Kept as little-endian float32: all left samples, then all right samples.
+    bool writeReference (const Rendering& r, const char* name)
+    {
+        std::ofstream out (referencePath (name), std::ios::binary);
+        out.write (reinterpret_cast<const char*> (r.left.data()), (std::streamsize) (r.left.size() * sizeof (float)));
+        out.write (reinterpret_cast<const char*> (r.right.data()), (std::streamsize) (r.right.size() * sizeof (float)));
+        return out.good();
+    }
+
+    bool readReference (Rendering& r, size_t samples, const char* name)
+    {
+        std::ifstream in (referencePath (name), std::ios::binary);
+        r.left.resize (samples);
+        r.right.resize (samples);
+        in.read (reinterpret_cast<char*> (r.left.data()), (std::streamsize) (samples * sizeof (float)));
+        in.read (reinterpret_cast<char*> (r.right.data()), (std::streamsize) (samples * sizeof (float)));
+        return in.good() && in.peek() == std::char_traits<char>::eof();
+    }
+
+    void expectNearReference (const Rendering& got, const char* name)
+    {
+        if (const char* write = std::getenv ("VELTORA_WRITE_VOICE_REFERENCE"); write != nullptr && *write == '1')
+        {
+            ASSERT_TRUE (writeReference (got, name)) << referencePath (name);
+            return;
+        }
+        Rendering expected;
+        ASSERT_TRUE (readReference (expected, got.left.size(), name))
+            << "missing or wrongly sized reference " << referencePath (name);
+
+        int failures = 0;
+        for (size_t start = 0; start < got.left.size(); start += block)
+        {
+            double reference = 0.0, error = 0.0;
+            for (size_t i = start; i < std::min (start + block, got.left.size()); ++i)
+            {
+                reference += (double) expected.left[i] * expected.left[i] + (double) expected.right[i] * expected.right[i];
+                const double dl = (double) got.left[i] - expected.left[i], dr = (double) got.right[i] - expected.right[i];
+                error += dl * dl + dr * dr;
+            }
+            const double allowed = std::max (relativeBound * reference, silentFloor);
+            if (! (error <= allowed) && ++failures <= 5)
+                ADD_FAILURE() << name << " block " << start / block << ": error energy " << error << " ("
+                              << 10.0 * std::log10 (std::max (error, 1.0e-300) / std::max (reference, 1.0e-300))
+                              << " dB against the reference's " << reference << "), allowed " << allowed;
+        }
+        EXPECT_EQ (failures, 0) << name;
     }
 
     void shapeEnvelopes (MarluneSynth& synth)
@@ -119,67 +163,16 @@ TEST (VoiceRenderFingerprint, ProcessorPhraseWithEveryVoiceFeature)
     shapeEnvelopes (processor.getSynth());
     processor.prepareToPlay (48000.0, block);
 
-    std::vector<Fingerprint> got;
+    Rendering got;
     juce::AudioBuffer<float> buffer (2, block);
     for (int b = 0; b < 48; ++b)
     {
         buffer.clear();
         auto midi = phraseBlock (b);
         processor.processBlock (buffer, midi);
-        got.push_back (fingerprintOf (buffer));
+        got.append (buffer);
     }
-
-    const std::vector<Fingerprint> expected {
-        { 0.000644992749, 0.000488977961, -0.00168571891 },
-        { 0.0436269837, 0.0839107612, -0.0125730695 },
-        { 1.404767, 1.2985305, 0.223657901 },
-        { 5.28338608, 3.56114365, -0.0799267269 },
-        { 4.57024126, 5.32992981, -0.111665401 },
-        { 4.189992, 5.08930284, 0.772778309 },
-        { 5.34319626, 5.76352297, 0.465177512 },
-        { 4.1071849, 5.53642452, -1.51643212 },
-        { 6.4002081, 5.48190789, -0.586061549 },
-        { 6.74866481, 7.05072036, -0.391613563 },
-        { 5.63695474, 5.44161833, -1.70484516 },
-        { 4.37354771, 4.49497839, -0.0245960895 },
-        { 7.07325362, 8.60383928, -0.224877515 },
-        { 6.23144022, 6.25071332, 0.311247681 },
-        { 7.5710514, 8.75575089, 1.02672939 },
-        { 9.44263229, 6.56116041, -0.0434016902 },
-        { 6.23921047, 6.56175532, -0.109345307 },
-        { 4.77036314, 4.35528237, -0.436144253 },
-        { 5.36845963, 4.95177638, 0.352241717 },
-        { 5.41040812, 5.66371067, -0.524466975 },
-        { 5.15145589, 5.3678688, -0.13940561 },
-        { 4.68922901, 3.78746353, 0.269372085 },
-        { 4.32687273, 2.88080714, 0.0214270675 },
-        { 4.17149486, 5.73530406, 0.0708863963 },
-        { 4.00482856, 3.53177812, -0.179077954 },
-        { 4.09836179, 5.61732265, 0.307456469 },
-        { 3.92020859, 3.46740757, 0.590620832 },
-        { 3.27328079, 2.61978644, -0.242515311 },
-        { 4.37443827, 4.21801278, -1.33019113 },
-        { 4.11916198, 3.59917624, 0.314947458 },
-        { 5.17040552, 3.98541557, 0.580496162 },
-        { 3.50777868, 3.72434061, -0.0232451865 },
-        { 3.50823692, 4.29484656, 0.748087925 },
-        { 2.75333161, 2.35379861, 0.431568753 },
-        { 1.36702407, 1.65840253, -0.125561609 },
-        { 2.21218628, 1.75869026, 0.287692088 },
-        { 1.98514188, 2.86679429, -0.141068912 },
-        { 1.22182237, 1.39219455, -0.294102856 },
-        { 1.23262964, 1.53155393, -0.0329790518 },
-        { 1.12979399, 1.86550309, 0.0433333865 },
-        { 1.08302278, 1.43493946, -0.489645098 },
-        { 0.702970168, 0.857607237, -0.119404041 },
-        { 0.869160464, 0.921025674, -0.350719362 },
-        { 0.597791823, 0.522392826, 0.475473466 },
-        { 0.488272278, 0.526324287, -0.377196041 },
-        { 0.412714579, 0.490643457, -0.0271534441 },
-        { 0.265366712, 0.277275396, -0.0524040429 },
-        { 0.213638728, 0.218758821, 0.0866667179 },
-    };
-    expectFingerprints (got, expected, "processor");
+    expectNearReference (got, "processor-phrase");
 }
 
 TEST (VoiceRenderFingerprint, SingleVoiceAcrossZonesInPolyLegato)
@@ -193,7 +186,7 @@ TEST (VoiceRenderFingerprint, SingleVoiceAcrossZonesInPolyLegato)
     shapeEnvelopes (rig.synth);
     rig.synth.setVoiceMode (MarluneSynth::polyLegato);
 
-    std::vector<Fingerprint> got;
+    Rendering got;
     for (int b = 0; b < 40; ++b)
     {
         juce::MidiBuffer midi;
@@ -203,54 +196,56 @@ TEST (VoiceRenderFingerprint, SingleVoiceAcrossZonesInPolyLegato)
             midi.addEvent (juce::MidiMessage::pitchWheel (1, 3000), 0);
         if (b == 16)
             midi.addEvent (juce::MidiMessage::noteOff (1, 45), 250);
-        juce::AudioBuffer<float> buffer (2, block);
-        buffer.clear();
-        rig.synth.publishEnvelopeSnapshots();
-        rig.synth.renderNextBlock (buffer, midi, 0, block);
-        got.push_back (fingerprintOf (buffer));
+        got.append (rig.render (block, midi));
     }
+    expectNearReference (got, "legato-voice-phrase");
+}
 
-    const std::vector<Fingerprint> expected {
-        { 0.00454435638, 0.00364674199, 0.000369907023 },
-        { 0.125445622, 0.127905997, 0.0400038328 },
-        { 0.553395992, 0.900460533, -0.163444125 },
-        { 2.25489429, 2.35371413, -0.34094748 },
-        { 2.55426667, 2.20066251, 0.447607434 },
-        { 1.45489588, 2.22398779, 0.445747438 },
-        { 1.82406108, 1.9879678, 0.332250222 },
-        { 2.33403257, 2.03228064, -0.4176613 },
-        { 2.05144094, 2.07637989, 0.407396602 },
-        { 0.932070915, 1.78648549, 0.338506042 },
-        { 1.52702344, 1.66955874, 0.128614051 },
-        { 1.73242636, 1.62310888, 0.262530969 },
-        { 1.68036145, 1.57328614, 0.159672963 },
-        { 1.1650779, 1.57821715, 0.291141973 },
-        { 1.56189216, 4.82619087, -0.224342481 },
-        { 1.63798494, 1.69898672, 0.364464958 },
-        { 1.73556273, 1.49239465, 0.352759193 },
-        { 1.20792686, 1.27573405, -0.0797687999 },
-        { 0.464684204, 1.08261944, 0.127847004 },
-        { 1.02542518, 0.958431561, 0.162021332 },
-        { 0.867919041, 0.788053671, 0.0283478791 },
-        { 0.675521205, 0.665325246, -0.238486533 },
-        { 0.181493588, 0.53880691, -0.168392692 },
-        { 0.429706694, 0.40609066, -0.142008918 },
-        { 0.40139686, 0.350608944, -0.179236857 },
-        { 0.297064744, 0.298880281, 0.124153642 },
-        { 0.120299813, 0.212450982, 0.124574966 },
-        { 0.117368424, 0.154464309, -0.0375961684 },
-        { 0.131097819, 0.134581071, 0.113310187 },
-        { 0.108528622, 0.0891806788, 0.09842034 },
-        { 0.0677286818, 0.0671841417, -0.0809793646 },
-        { 0.0132575681, 0.0482999558, -0.0484283986 },
-        { 0.0302768327, 0.0272139567, -0.00373583019 },
-        { 0.0232543364, 0.0223482773, -0.0294919071 },
-        { 0.0138717653, 0.013059867, 0.0117955513 },
-        { 0.00776294602, 0.00691919763, 0.00500168116 },
-        { 0.000755339515, 0.00428619583, -0.00291509879 },
-        { 0.00180225125, 0.0015939547, -0.00129345067 },
-        { 0.000716516615, 0.000742012601, 0.00710246869 },
-        { 0.000247756524, 0.000177827007, 0.00572038012 },
-    };
-    expectFingerprints (got, expected, "voice");
+// A model with a zone every three keys, each holding waves that change along the depth axis, so every
+// layer crossfades between two zones and between neighbouring waves; the notes and a wide bend move the
+// layers across many zones while the LFOs, drift and sample-and-hold move the depth.
+TEST (VoiceRenderFingerprint, VoicesAcrossManyZones)
+{
+    synthtest::Rig rig (4, 48000.0, {});
+    for (int bucket = 1; bucket < AudioModel::numBuckets; bucket += 3)
+        for (int k = 0; k < 12; ++k)
+        {
+            const int length = 60 + (bucket * 7 + k * 13) % 90;
+            auto* w = new Wave();
+            w->allocateSamples (length);
+            for (int i = 0; i < length; ++i)
+            {
+                const double x = 2.0 * M_PI * i / length;
+                w->samples[i] = (int16_t) std::lround (20000.0 * std::sin (x) + 800.0 * k * std::sin (3.0 * x + 0.1 * bucket)
+                                                       + 300.0 * (bucket % 5) * std::cos (5.0 * x));
+            }
+            w->cycleLength = (float) length - 0.25f * (float) (k % 3);
+            w->frequency = AudioModel::bucketFrequency (bucket);
+            w->gain = 1.2f;
+            rig.model.ownedWaves.add (w);
+            rig.model.buckets[bucket].addWave (w);
+        }
+    rig.model.updateZones();
+    for (const auto& [index, value] : everyFeature)
+        rig.host.values[index] = value;
+    rig.host.values[P::pitchBendRange] = 1.0f;
+    const veltora::VoiceLayer layers[4] { { 0.9f, 0.3f, 1.0f }, { 0.3f, 0.9f, 1.5f }, { 0.5f, 0.7f, 0.5f },
+                                          { 0.4f, 0.4f, 3.0f } };
+    rig.synth.setVoiceLayers (layers, 0xf);
+    shapeEnvelopes (rig.synth);
+
+    Rendering got;
+    for (int b = 0; b < 32; ++b)
+    {
+        juce::MidiBuffer midi;
+        if (b == 0)
+            for (int i = 0; i < 4; ++i)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 30 + i * 11, (juce::uint8) (50 + i * 20)), 40 * i);
+        if (b >= 4 && b < 20)
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (b - 4) * 500 - (b >= 12 ? (b - 12) * 1500 : 0)), 100);
+        if (b == 22)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 41), 77);
+        got.append (rig.render (block, midi));
+    }
+    expectNearReference (got, "voices-across-zones-phrase");
 }
