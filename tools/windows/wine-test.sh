@@ -7,9 +7,9 @@
 #
 # Checks: the module is a 64-bit PE DLL with the VST3 entry points that needs only Windows' own DLLs;
 # it loads and shows the product's 80 parameters, one stereo output and MIDI input; it plays notes
-# with finite output; its saved state restores into a second instance with identical bytes; and its
-# rendering equals the Linux module's within RENDER_TOLERANCE, with an empty product folder and with
-# the factory content installed.
+# with finite output, also in blocks longer than the host announced; its saved state restores into a
+# second instance with identical bytes; and its rendering equals the Linux module's within
+# RENDER_TOLERANCE, with an empty product folder and with the factory content installed.
 #
 # Each module finds its product folder on its own: the Linux one under the home folder
 # (~/.local/share/Dunmarrow/Veltora), the Windows one under the prefix's common application data
@@ -129,6 +129,9 @@ diff -u "$work/info-linux.txt" "$work/info-windows.txt" || fail "the Windows mod
 # ---- plays notes with finite output, and the same rendering as the Linux module -------------------
 step "render"
 render default --block 512
+# a host that sends longer blocks than it announced: processed in parts, the same in both modules
+step "render, blocks longer than announced"
+render long-blocks --block 4096 --announce 64
 
 # ---- the same with the factory content installed: both modules play the installed default patch ----
 step "render with the factory content installed"
