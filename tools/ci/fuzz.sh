@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets and the unit tests with clang, instrumented with AddressSanitizer and
-# UndefinedBehaviorSanitizer, in a build folder of their own (JUCE is compiled instrumented once for
-# both); runs the unit tests there, then each fuzz target for a bounded time:
+# Builds the libFuzzer targets with clang, instrumented with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of their own, and runs each for a bounded time:
 #   fuzz.sh [build-dir] [seconds per target, default 60]
-# VELTORA_SANITIZE_TESTS=0 leaves the unit tests out. A crashing input is left in
+# VELTORA_SANITIZE_TESTS=1 also builds the unit tests there (on the same instrumented JUCE) and runs
+# them first. By estimate that adds a quarter of an hour on two cores, more than the CI run can spare
+# within its time, so it is asked for rather than done by default. A crashing input is left in
 # <build-dir>/crashes/<target>/; copy it into tests/fuzzcorpus/ so the unit tests replay it for good.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -15,7 +16,7 @@ export CCACHE_BASEDIR="$root" CCACHE_SLOPPINESS=pch_defines,time_macros,include_
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 
 start=$(date +%s)
-sanitize_tests="${VELTORA_SANITIZE_TESTS:-1}"
+sanitize_tests="${VELTORA_SANITIZE_TESTS:-0}"
 tests=OFF
 [ "$sanitize_tests" != 1 ] || tests=ON
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

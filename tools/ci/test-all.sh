@@ -8,8 +8,8 @@ build="$root/build"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"
 
-# the instrumented build runs in CI (unit tests under the sanitizers, then a minute per fuzz target);
-# locally only when asked, as it is a second build
+# the instrumented build runs in CI (a minute per fuzz target; VELTORA_SANITIZE_TESTS=1 adds the unit
+# tests under the sanitizers); locally only when asked, as it is a second build
 if [ "${CI:-}" = "true" ] && [ "${VELTORA_SKIP_FUZZ:-}" != "1" ] || [ "${VELTORA_FUZZ:-}" = "1" ]; then
   "$root/tools/ci/install-deps.sh" "$root/tools/ci/packages-instrumented.txt"
   "$root/tools/ci/fuzz.sh" "$root/build-fuzz" "${VELTORA_FUZZ_SECONDS:-60}"
