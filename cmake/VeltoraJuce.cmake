@@ -60,3 +60,12 @@ target_compile_definitions(veltora_juce_interface INTERFACE
   $<TARGET_PROPERTY:veltora_juce_objects,COMPILE_DEFINITIONS>)
 target_link_libraries(veltora_juce_interface INTERFACE veltora_juce_objects ${VELTORA_JUCE_SYSTEM_LIBS})
 add_library(veltora::juce ALIAS veltora_juce_interface)
+
+if(VELTORA_FUZZ)
+  # JUCE's FLAC reader scales negative samples with a left shift, which C++20 defines and every
+  # compiler does as intended: the instrumented build (where undefined behaviour stops the program)
+  # does not check shifts of negative values in that one module.
+  get_target_property(veltora_juce_modules juce::juce_audio_formats INTERFACE_JUCE_MODULE_PATH)
+  set_source_files_properties("${veltora_juce_modules}/juce_audio_formats/juce_audio_formats.cpp"
+    TARGET_DIRECTORY veltora_juce_objects PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift-base)
+endif()

@@ -32,7 +32,8 @@ if(VELTORA_WINDOWS)
               "${VELTORA_WINDOWS_BUILD_DIR}"
               "$<TARGET_FILE:veltora_host>"
               "${VELTORA_VST3}"
-              "$<TARGET_FILE:veltora_wav_compare>")
+              "$<TARGET_FILE:veltora_wav_compare>"
+              "${VELTORA_FACTORY_CONTENT_DIR}")
     set_tests_properties(windows_module_under_wine PROPERTIES TIMEOUT 600)
   endif()
 endif()

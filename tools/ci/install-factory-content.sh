@@ -3,17 +3,13 @@
 # install-factory-content.sh <build-dir>. Each folder is staged beside its target and swapped in, so
 # an interrupted install never leaves a half-written folder in place.
 set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:?usage: install-factory-content.sh <build-dir>}"
 content="$build/FactoryContent"
 [ -d "$content/Factory Presets" ] && [ -d "$content/Factory Models" ] \
   || { echo "install-factory-content: $content is missing or incomplete" >&2; exit 1; }
 product="${HOME}/.local/share/Dunmarrow/Veltora"
-mkdir -p "$product"
 for folder in "Factory Presets" "Factory Models"; do
-  rm -rf "$product/$folder.new" "$product/$folder.old"
-  cp -R "$content/$folder" "$product/$folder.new"
-  [ ! -e "$product/$folder" ] || mv "$product/$folder" "$product/$folder.old"
-  mv "$product/$folder.new" "$product/$folder"
-  rm -rf "$product/$folder.old"
+  "$here/replace-folder.sh" "$content/$folder" "$product/$folder"
 done
 echo "Installed the factory content into $product"

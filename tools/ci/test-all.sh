@@ -8,7 +8,9 @@ build="$root/build"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"
 
-# the fuzz targets run in CI (a minute each); locally only when asked, as they need a second build
+# the instrumented build runs in CI (a minute per fuzz target; VELTORA_SANITIZE_TESTS=1 adds the unit
+# tests under the sanitizers); locally only when asked, as it is a second build
 if [ "${CI:-}" = "true" ] && [ "${VELTORA_SKIP_FUZZ:-}" != "1" ] || [ "${VELTORA_FUZZ:-}" = "1" ]; then
+  "$root/tools/ci/install-deps.sh" "$root/tools/ci/packages-instrumented.txt"
   "$root/tools/ci/fuzz.sh" "$root/build-fuzz" "${VELTORA_FUZZ_SECONDS:-60}"
 fi

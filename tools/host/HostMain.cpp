@@ -16,7 +16,7 @@ namespace
 const char* const usage =
     "usage:\n"
     "  veltora_host info <bundle.vst3>\n"
-    "  veltora_host render <bundle.vst3> --out <file.wav> [--rate R] [--block B] [--announce M>=B]\n"
+    "  veltora_host render <bundle.vst3> --out <file.wav> [--rate R] [--block B] [--announce M]\n"
     "                      [--tail seconds] [--midi file.mid] [--state in.bin] [--save-state out.bin]\n"
     "  veltora_host roundtrip <bundle.vst3> [--state in.bin]\n";
 

@@ -15,10 +15,6 @@ bool OfflineRenderer::checkSettings (const Settings& s, juce::String& error)
         error = "block size must lie between 1 and 1048576";
     else if (s.announcedBlockSize < 0 || s.announcedBlockSize > 1 << 20)
         error = "announced block size must lie between 0 and 1048576";
-    else if (s.announcedBlockSize != 0 && s.announcedBlockSize < s.blockSize)
-        // A VST3 host must never exceed the maximum it announced: JUCE's VST3 client sizes its
-        // channel buffers from it and would write past them.
-        error = "the announced block size must be at least the block size";
     else if (! (s.tailSeconds >= 0.0 && s.tailSeconds <= 60.0))
         error = "tail must lie between 0 and 60 seconds";
     else

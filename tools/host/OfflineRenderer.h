@@ -15,7 +15,9 @@ public:
     {
         double sampleRate = 48000.0;
         int blockSize = 512;
-        int announcedBlockSize = 0; // the maximum prepareToPlay is told, at least blockSize; 0 means blockSize
+        // The maximum prepareToPlay is told; 0 means blockSize. Less than blockSize plays a host that
+        // sends longer blocks than it announced, as some do.
+        int announcedBlockSize = 0;
         double tailSeconds = 2.0;   // rendered after the last event
     };
 

@@ -84,4 +84,22 @@ void PluginHost::restoreState (juce::AudioPluginInstance& plugin, const juce::Me
     plugin.setStateInformation (state.getData(), (int) state.getSize());
 }
 
+juce::MemoryBlock PluginHost::getComponentBytes (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock bytes;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            bytes.fromBase64Encoding (component->getAllSubText());
+    return bytes;
+}
+
+juce::MemoryBlock PluginHost::makeHostState (const juce::MemoryBlock& componentBytes)
+{
+    juce::XmlElement xml ("VST3PluginState");
+    xml.createNewChildElement ("IComponent")->addTextElement (componentBytes.toBase64Encoding());
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (xml, state);
+    return state;
+}
+
 } // namespace veltora::host

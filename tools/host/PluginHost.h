@@ -29,6 +29,12 @@ public:
     static juce::MemoryBlock saveState (juce::AudioPluginInstance& plugin);
     static void restoreState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state);
 
+    /** JUCE's VST3 hosting keeps a plug-in's state as XML holding the bytes the plug-in's component
+        wrote (its own block, then the framework's trailer) in base64. The component's bytes of such a
+        state (empty when it holds none), and the state that hands the given bytes to a component. */
+    static juce::MemoryBlock getComponentBytes (const juce::MemoryBlock& hostState);
+    static juce::MemoryBlock makeHostState (const juce::MemoryBlock& componentBytes);
+
     /** The path JUCE's hosting accepts for a bundle on this platform (on Windows the module inside it). */
     static juce::File resolveModulePath (const juce::File& bundle);
 

@@ -122,12 +122,11 @@ cmake -S "$SRC" -B "$WIN_BUILD" -G Ninja \
       -DVELTORA_BUILD_TESTS=OFF -DVELTORA_BUILD_BENCH=OFF > "$WIN_BUILD/configure.log" ||
     { cat "$WIN_BUILD/configure.log"; fail "configuring the Windows build failed"; }
 
-targets=(Veltora_VST3)
-if ninja -C "$WIN_BUILD" -t targets all 2>/dev/null | grep -q '^veltora_host:'; then
-    targets+=(veltora_host)
-fi
-ninja -C "$WIN_BUILD" -j "$JOBS" "${targets[@]}"
+# the configuration names what the Windows build delivers: the module and the host harness
+ninja -C "$WIN_BUILD" -j "$JOBS" veltora_cross_deliverables
 
 module="$WIN_BUILD/Veltora_artefacts/Release/VST3/Veltora.vst3/Contents/x86_64-win/Veltora.vst3"
+harness="$WIN_BUILD/tools/host/veltora_host.exe"
 [ -f "$module" ] || fail "the build produced no $module"
-say "built ${targets[*]} in $(( $(date +%s) - started )) s; module: $module ($(stat -c %s "$module") bytes)"
+[ -f "$harness" ] || fail "the build produced no $harness"
+say "built the module and the harness in $(( $(date +%s) - started )) s; module: $module ($(stat -c %s "$module") bytes)"

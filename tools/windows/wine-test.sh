@@ -3,11 +3,18 @@
 # a short phrase with the Linux module's.
 #
 #   tools/windows/wine-test.sh <windows-build-dir> <linux-harness> <linux-Veltora.vst3> <wav-compare>
+#                              <factory-content-dir>
 #
 # Checks: the module is a 64-bit PE DLL with the VST3 entry points that needs only Windows' own DLLs;
 # it loads and shows the product's 80 parameters, one stereo output and MIDI input; it plays notes
-# with finite output; its saved state restores into a second instance with identical bytes; and its
-# rendering equals the Linux module's within RENDER_TOLERANCE.
+# with finite output, also in blocks longer than the host announced; its saved state restores into a
+# second instance with identical bytes; and its rendering equals the Linux module's within
+# RENDER_TOLERANCE, with an empty product folder and with the factory content installed.
+#
+# Each module finds its product folder on its own: the Linux one under the home folder
+# (~/.local/share/Dunmarrow/Veltora), the Windows one under the prefix's common application data
+# (C:\ProgramData\Dunmarrow\Veltora). This test sets up both itself (the Linux harness runs with a home
+# folder of the test's own), so that what a user installed never changes a result.
 #
 # The two builds run the same code with the same constants, so the renderings agree to the rounding
 # of the maths libraries: MinGW's exp, log2, log10 and tanh differ from glibc's in the last bit for
@@ -17,22 +24,24 @@
 RENDER_TOLERANCE=1e-4
 set -euo pipefail
 
-if [ $# -ne 4 ]; then
-    echo "usage: $0 <windows-build-dir> <linux-harness> <linux-Veltora.vst3> <wav-compare>" >&2
+if [ $# -ne 5 ]; then
+    echo "usage: $0 <windows-build-dir> <linux-harness> <linux-Veltora.vst3> <wav-compare> <factory-content-dir>" >&2
     exit 2
 fi
 WIN_BUILD=$(cd "$1" && pwd)
 LINUX_HARNESS=$2
 LINUX_MODULE=$3
 COMPARE=$4
+FACTORY_CONTENT=$5
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "--- $*"; }
 
 module="$WIN_BUILD/Veltora_artefacts/Release/VST3/Veltora.vst3/Contents/x86_64-win/Veltora.vst3"
-harness=$(find "$WIN_BUILD" -name veltora_host.exe -type f | head -n 1)
+harness="$WIN_BUILD/tools/host/veltora_host.exe"
 [ -f "$module" ] || fail "no Windows module at $module (run tools/windows/build-windows.sh)"
-[ -n "$harness" ] || fail "no Windows host harness veltora_host.exe under $WIN_BUILD"
+[ -f "$harness" ] || fail "no Windows host harness at $harness (run tools/windows/build-windows.sh)"
+[ -d "$FACTORY_CONTENT/Factory Presets" ] || fail "no factory content at $FACTORY_CONTENT"
 
 work="$WIN_BUILD/wine-test"
 rm -rf "$work"
@@ -74,6 +83,34 @@ winpath() { winepath -w "$1" 2>/dev/null; }
 win() { wine "$harness" "$@"; }
 wmodule=$(winpath "$module")
 
+# ---- the product folders of both modules, set up here: empty, or given the same content -----------
+linux_home="$work/linux-home"
+linux_product="$linux_home/.local/share/Dunmarrow/Veltora"
+windows_product="$WINEPREFIX/drive_c/ProgramData/Dunmarrow/Veltora"
+product_folders() { # product_folders [content-folder]
+    rm -rf "$linux_home" "$(dirname "$windows_product")"
+    mkdir -p "$linux_home"
+    if [ $# -eq 1 ]; then
+        mkdir -p "$linux_product" "$windows_product"
+        cp -R "$1/." "$linux_product/"
+        cp -R "$1/." "$windows_product/"
+    fi
+}
+linux() { HOME="$linux_home" "$LINUX_HARNESS" "$@"; }
+# render <name> [harness options]: the phrase through both modules into <name>-windows.wav and
+# <name>-linux.wav, which must agree within RENDER_TOLERANCE
+render() {
+    local name=$1
+    shift
+    win render "$wmodule" --rate 48000 "$@" --out "$(winpath "$work/$name-windows.wav")" > "$work/$name-windows.txt" 2>&1 ||
+        { cat "$work/$name-windows.txt"; fail "rendering ($name) under Wine failed"; }
+    linux render "$LINUX_MODULE" --rate 48000 "$@" --out "$work/$name-linux.wav" > "$work/$name-linux.txt" 2>&1 ||
+        { cat "$work/$name-linux.txt"; fail "rendering ($name) with the Linux module failed"; }
+    "$COMPARE" "$work/$name-windows.wav" "$work/$name-linux.wav" "$RENDER_TOLERANCE" ||
+        fail "the Windows rendering ($name) differs from the Linux rendering"
+}
+product_folders
+
 # ---- loads: 80 parameters, one stereo output, MIDI in ---------------------------------------------
 step "info"
 win info "$wmodule" > "$work/info.txt" 2>&1 || { cat "$work/info.txt"; fail "the harness could not load the module"; }
@@ -86,17 +123,24 @@ grep -qx 'output bus 0: "Output" Stereo' "$work/info-windows.txt" || fail "no st
 ! grep -q '^input bus' "$work/info-windows.txt" || fail "the module has an input bus"
 # Everything a host sees (names, categories, buses, every parameter's identifier, name and default)
 # is the same as the Linux module shows.
-"$LINUX_HARNESS" info "$LINUX_MODULE" > "$work/info-linux.txt" 2>&1 || { cat "$work/info-linux.txt"; fail "the Linux harness failed"; }
+linux info "$LINUX_MODULE" > "$work/info-linux.txt" 2>&1 || { cat "$work/info-linux.txt"; fail "the Linux harness failed"; }
 diff -u "$work/info-linux.txt" "$work/info-windows.txt" || fail "the Windows module shows a host something else than the Linux module"
 
 # ---- plays notes with finite output, and the same rendering as the Linux module -------------------
 step "render"
-win render "$wmodule" --rate 48000 --block 512 --out "$(winpath "$work/windows.wav")" > "$work/render-windows.txt" 2>&1 ||
-    { cat "$work/render-windows.txt"; fail "rendering under Wine failed"; }
-"$LINUX_HARNESS" render "$LINUX_MODULE" --rate 48000 --block 512 --out "$work/linux.wav" > "$work/render-linux.txt" 2>&1 ||
-    { cat "$work/render-linux.txt"; fail "rendering with the Linux module failed"; }
-"$COMPARE" "$work/windows.wav" "$work/linux.wav" "$RENDER_TOLERANCE" ||
-    fail "the Windows rendering differs from the Linux rendering"
+render default --block 512
+# a host that sends longer blocks than it announced: processed in parts, the same in both modules
+step "render, blocks longer than announced"
+render long-blocks --block 4096 --announce 64
+
+# ---- the same with the factory content installed: both modules play the installed default patch ----
+step "render with the factory content installed"
+product_folders "$FACTORY_CONTENT"
+render factory --block 512
+# the installed patch is not the compiled-in state, so this really played what the folder holds
+! "$COMPARE" "$work/factory-linux.wav" "$work/default-linux.wav" "$RENDER_TOLERANCE" > /dev/null 2>&1 ||
+    fail "the installed default patch renders as the compiled-in state: the product folder was not read"
+product_folders
 
 # ---- state: save, restore into a second instance, save again: identical bytes ---------------------
 step "state round trip"

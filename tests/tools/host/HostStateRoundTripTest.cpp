@@ -16,26 +16,6 @@ using namespace veltora::host;
 
 namespace
 {
-    // The hosted VST3 state: JUCE's host wraps the component's bytes (our block, then the
-    // framework's own trailer) as base64 in XML.
-    juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
-    {
-        juce::MemoryBlock bytes;
-        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-            if (auto* component = xml->getChildByName ("IComponent"))
-                bytes.fromBase64Encoding (component->getAllSubText());
-        return bytes;
-    }
-
-    juce::MemoryBlock hostStateFromBlock (const juce::MemoryBlock& block)
-    {
-        juce::XmlElement xml ("VST3PluginState");
-        xml.createNewChildElement ("IComponent")->addTextElement (block.toBase64Encoding());
-        juce::MemoryBlock state;
-        juce::AudioProcessor::copyXmlToBinary (xml, state);
-        return state;
-    }
-
     /** Everything the state holds beside the parameters, moved away from its default in an engine
         instance; the model is a copy of the default one under an absolute path. */
     juce::MemoryBlock writeStateWithEveryFieldChanged (const juce::File& folder)
@@ -95,7 +75,7 @@ TEST (HostStateRoundTrip, EveryFieldAndRandomParameterValuesSurviveAFreshInstanc
     ASSERT_TRUE (first != nullptr && second != nullptr) << error;
 
     // the settings from the state file, then every parameter through the host
-    PluginHost::restoreState (*first, hostStateFromBlock (written));
+    PluginHost::restoreState (*first, PluginHost::makeHostState (written));
     const auto parameters = PluginHost::findProductParameters (*first);
     ASSERT_EQ (parameters.size(), veltora::ParameterTable::numParameters);
     // random values: any value the host sets must come back bit for bit (a float row once moved by
@@ -109,7 +89,7 @@ TEST (HostStateRoundTrip, EveryFieldAndRandomParameterValuesSurviveAFreshInstanc
     }
 
     const auto saved = PluginHost::saveState (*first);
-    const auto block = componentBytes (saved);
+    const auto block = PluginHost::getComponentBytes (saved);
     ASSERT_GE (block.getSize(), written.getSize());
     // the plug-in holds exactly what the state file set beyond the parameters
     EXPECT_EQ (0, std::memcmp (static_cast<const char*> (block.getData()) + 320,

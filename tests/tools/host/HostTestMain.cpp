@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
+#include <iostream>
+
 namespace veltora::host
 {
 juce::String& bundleUnderTest()
@@ -13,6 +16,10 @@ juce::String& bundleUnderTest()
 } // namespace veltora::host
 
 // The plug-in is hosted on this (message) thread, as a host does. --bundle <path> tests another build.
+//
+// The hosted module finds its product folder under the home folder (~/.local/share/Dunmarrow/Veltora)
+// and loads the installed default patch from there: the tests give it a home folder of their own,
+// empty, so that what a user installed never changes a result.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
@@ -20,6 +27,18 @@ int main (int argc, char** argv)
         if (juce::String (argv[i]) == "--bundle")
             veltora::host::bundleUnderTest() = argv[i + 1];
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    const auto home = juce::File::createTempFile ("veltora-host-home");
+    if (! home.createDirectory() || ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1) != 0)
+    {
+        std::cerr << "cannot set up a home folder for the hosted plug-in at " << home.getFullPathName() << std::endl;
+        return 1;
+    }
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+    home.deleteRecursively();
+    return result;
 }

@@ -209,7 +209,7 @@ TEST (OfflineRenderer, RefusesSettingsOutOfRange)
 {
     const OfflineRenderer::Settings cases[] = {
         { 0.0, 512, 0, 1.0 }, { std::nan (""), 512, 0, 1.0 }, { 48000.0, 0, 0, 1.0 },
-        { 48000.0, 512, -1, 1.0 }, { 48000.0, 512, 256, 1.0 }, { 48000.0, 512, 0, -1.0 },
+        { 48000.0, 512, -1, 1.0 }, { 48000.0, 512, 0, -1.0 },
         { 48000.0, 512, 0, 1.0e9 },
     };
     for (const auto& s : cases)
