@@ -2,6 +2,7 @@
 
 #include "editor/ControllerSettingsPopup.h"
 #include "editor/DelayPopup.h"
+#include "editor/EQPopup.h"
 #include "editor/ReverbPopup.h"
 #include "editor/VoiceSettingsPopup.h"
 
@@ -22,6 +23,7 @@ TEST (MarlunePopup, EachPopupOpensAtItsPlaceAndSizeAndCloses)
     PopupTestRig rig;
     ReverbPopup reverb;
     DelayPopup delay;
+    EQPopup equaliser;
     VoiceSettingsPopup voices;
     ControllerSettingsPopup controllers;
 
@@ -29,6 +31,7 @@ TEST (MarlunePopup, EachPopupOpensAtItsPlaceAndSizeAndCloses)
     const Case cases[] {
         { "reverb", reverb, { 692, 76, 250, 184 } },
         { "delay", delay, { 612, 76, 250, 299 } },
+        { "equaliser", equaliser, { 400, 90, 560, 320 } },
         { "voice settings", voices, { 60, 54, 358, 352 } },
         { "controller settings", controllers, { 88, 88, 456, 321 } },
     };
@@ -64,6 +67,7 @@ TEST (MarlunePopup, PowerSwitchesWriteTheProcessorAndTheirMainPageTwins)
     PopupTestRig rig;
     ReverbPopup reverb;
     DelayPopup delay;
+    EQPopup equaliser;
     auto& p = *rig.processor;
 
     struct Case
@@ -77,6 +81,7 @@ TEST (MarlunePopup, PowerSwitchesWriteTheProcessorAndTheirMainPageTwins)
     const Case cases[] {
         { "reverb", reverb, reverb.powerSwitch, [&] { return p.isReverbOff(); }, [&] (bool off) { p.setReverbOff (off); } },
         { "delay", delay, delay.powerSwitch, [&] { return p.isDelayOff(); }, [&] (bool off) { p.setDelayOff (off); } },
+        { "equaliser", equaliser, equaliser.powerSwitch, [&] { return p.isEqOff(); }, [&] (bool off) { p.setEqOff (off); } },
     };
 
     for (int i = 0; i < (int) std::size (cases); ++i)
@@ -128,9 +133,10 @@ TEST (MarlunePopup, WorksWithoutProcessorDelegateLinkedControlOrPictures)
     // the real pop-ups too: switches and lists change nothing, and nothing crashes
     ReverbPopup reverb;
     DelayPopup delay;
+    EQPopup equaliser;
     VoiceSettingsPopup voices;
     ControllerSettingsPopup controllers;
-    for (MarlunePopup* popup : std::initializer_list<MarlunePopup*> { &reverb, &delay, &voices, &controllers })
+    for (MarlunePopup* popup : std::initializer_list<MarlunePopup*> { &reverb, &delay, &equaliser, &voices, &controllers })
     {
         popup->setup (&rig.window, nullptr, &noArchive, nullptr, nullptr, nullptr);
         popup->setBounds ({ { 20, 20 }, popup->getContentSize() + juce::Point<int> (20, 20) });

@@ -2,6 +2,7 @@
 
 #include "editor/ControllerSettingsPopup.h"
 #include "editor/DelayPopup.h"
+#include "editor/EQPopup.h"
 #include "editor/ReverbPopup.h"
 #include "editor/VoiceSettingsPopup.h"
 
@@ -55,9 +56,14 @@ TEST (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
     synth.sourceCurves[2] = 0.6f;
     synth.ccSlotB = 74;
     synth.setVoiceMode (MarluneSynth::polyLegato);
+    p.prepareToPlay (48000.0, 256);
+    p.setEqOff (false);
+    for (const auto& [index, value] : { std::pair<int, float> { 68, 0.7f }, { 71, 0.2f }, { 73, 0.6f }, { 74, 0.85f }, { 77, 0.4f } })
+        p.getParameterObject (index)->setValueNotifyingHost (value);
 
     ReverbPopup reverb;
     DelayPopup delay;
+    EQPopup equaliser;
     VoiceSettingsPopup voices;
     ControllerSettingsPopup controllers;
     struct Case
@@ -70,6 +76,7 @@ TEST (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
     const Case cases[] {
         { "reverb", reverb, { 692, 76 }, { { 40, 13, 53, 13 }, { 104, 40, 105, 24 }, { 77, 72, 75, 75 } } },
         { "delay", delay, { 612, 76 }, { { 40, 13, 44, 16 }, { 129, 40, 35, 24 }, { 23, 180, 30, 10 }, { 77, 192, 15, 16 } } },
+        { "equaliser", equaliser, { 400, 90 }, { { 40, 13, 21, 14 }, { 54, 245, 96, 17 }, { 414, 245, 96, 17 }, { 89, 264, 28, 40 } } },
         { "voice-settings", voices, { 60, 54 }, { { 13, 13, 110, 16 }, { 48, 44 + 226, 40, 30 }, { 265, 68, 56, 56 } } },
         { "controller-settings", controllers, { 88, 88 },
           { { 13, 13, 148, 16 }, { 16, 28, 120, 24 }, { 199, 43, 184, 27 }, { 16 + 8, 167 + 8, 103, 10 }, { 264 + 8, 107 + 8, 61, 10 } } },

@@ -2,6 +2,7 @@
 
 #include "editor/ControllerSettingsPopup.h"
 #include "editor/DelayPopup.h"
+#include "editor/EQPopup.h"
 #include "editor/ReverbPopup.h"
 #include "editor/VoiceSettingsPopup.h"
 
@@ -25,14 +26,17 @@ TEST (PopupThreading, PopupsWriteEngineStateWhileAudioPlays)
 
     ReverbPopup reverb;
     DelayPopup delay;
+    EQPopup equaliser;
     VoiceSettingsPopup voices;
     ControllerSettingsPopup controllers;
     rig.setup (reverb, { 692, 76 }, &rig.mainSwitches[0]);
     rig.setup (delay, { 612, 76 }, &rig.mainSwitches[1]);
+    rig.setup (equaliser, { 400, 90 }, &rig.mainSwitches[2]);
     rig.setup (voices, { 60, 54 }, &rig.mainSwitches[0]);
     rig.setup (controllers, { 88, 88 });
-    for (MarlunePopup* p : std::initializer_list<MarlunePopup*> { &reverb, &delay, &voices, &controllers })
+    for (MarlunePopup* p : std::initializer_list<MarlunePopup*> { &reverb, &delay, &equaliser, &voices, &controllers })
         p->updateFromProcessor();
+    equaliser.show();
 
     std::atomic<bool> stop { false };
     std::atomic<int> blocks { 0 };
@@ -97,6 +101,12 @@ TEST (PopupThreading, PopupsWriteEngineStateWhileAudioPlays)
         MouseDriver (reverb.powerSwitch).click (12, 12);
         MouseDriver (delay.powerSwitch).click (12, 12);
         MouseDriver (delay.filterModeSwitch).click (12, 8);
+        MouseDriver (equaliser.powerSwitch).click (12, 12);
+        MouseDriver eqGain (equaliser.gainKnobs[round % 4]);
+        eqGain.press (14, 14);
+        eqGain.drag (14, 14 + (round % 11) - 5);
+        eqGain.release (14, 14);
+        renderComponent (equaliser.responseView);
         delay.updateSyncButton();
 
         const int target = blocks + 1;
