@@ -172,8 +172,11 @@ public:
     // ---- sound-model reference and state files ----
     enum ModelLocation { factoryModel = 0, userModel = 1, absoluteModel = 2 };
     juce::File resolveModelPath (const juce::String& path, int type) const;
+    /** The reference of a file of the given kind: below its folder with '/' separators, or the
+        absolute path for any other file (of either kind). */
     juce::String makeModelPathRelative (const juce::String& path, int type) const;
-    /** Reads a model file into the sound model; the reference and the flags change only on success. */
+    /** Reads a model file into the sound model; the reference and the flags change only on success.
+        A factory or user model outside its folder is referred to as any other file. */
     bool loadModelFile (const juce::File& file, int type);
     void locateMissingModel (std::function<void (bool)> onDone = {});
     juce::String getModelFileName() const;

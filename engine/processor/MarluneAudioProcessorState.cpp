@@ -7,7 +7,6 @@
 #include "engine/storage/BlockWriter.h"
 
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 
 namespace
@@ -348,15 +347,15 @@ juce::String MarluneAudioProcessor::makeModelPathRelative (const juce::String& p
     const juce::File file (path);
     if (base != juce::File() && file.isAChildOf (base))
         return file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
-    return juce::File (path).getFileName();
+    // a file outside the folder of its kind keeps its absolute path: its bare name would
+    // resolve to some other file in that folder, or to none
+    return path;
 }
 
 bool MarluneAudioProcessor::readModelInto (const juce::File& file)
 {
     // only a regular file: a device or a pipe named like a model would never end or block the read
-    std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error)
-        || file.getSize() > maxModelFileSize)
+    if (! veltora::AppDataFolder::isRegularFile (file) || file.getSize() > maxModelFileSize)
         return false;
 
     juce::FileInputStream in (file);
@@ -382,7 +381,7 @@ bool MarluneAudioProcessor::loadModelFile (const juce::File& file, int type)
         return false;
 
     modelPath = makeModelPathRelative (file.getFullPathName(), type);
-    modelLocationType = type;
+    modelLocationType = juce::File::isAbsolutePath (modelPath) ? (int) absoluteModel : type;
     modelMissing = false;
     modelHasUnsavedChanges = false;
     modelHasFile = true;

@@ -77,7 +77,10 @@ TEST (WaveAnalyzer, DegenerateSignalsGiveNothingWithoutFaults)
     EXPECT_TRUE (prepared (analyzer, silent, 44100.0f).empty());
 
     std::vector<float> tiny { 0.5f, -0.5f, 0.25f };   // shorter than the 10 zeroed samples
-    EXPECT_TRUE (analyzer.prepare (tiny.data(), 3, 44100.0f, 60.0f, -40.0f, 5000.0f).has_value());
+    const auto gatedTiny = analyzer.prepare (tiny.data(), 3, 44100.0f, 60.0f, -40.0f, 5000.0f);
+    ASSERT_TRUE (gatedTiny.has_value());
+    EXPECT_TRUE (gatedTiny->empty());
+    EXPECT_EQ (tiny, std::vector<float> (3, 0.0f));
 
     // every window below -1: no peak, and the search must still move forward
     std::vector<float> low (40000, -2.0f);
@@ -97,9 +100,17 @@ TEST (WaveAnalyzer, DegenerateSignalsGiveNothingWithoutFaults)
     for (const auto& c : *cycles)
         EXPECT_LE (c.cycleLength, (float) WaveAnalyzer::maxCycleLength);
 
-    // a short signal: the first frame is padded, nothing is read past the end
+    // a short signal: the first frame is padded, nothing is read past the end, and its cycles are
+    // still found at their pitch
     auto shortTone = sine (300.0, 44100.0, 0.05);
-    EXPECT_TRUE (analyzer.extractWaves (shortTone, 44100.0f).has_value());
+    const auto shortCycles = analyzer.extractWaves (shortTone, 44100.0f);
+    ASSERT_TRUE (shortCycles.has_value());
+    EXPECT_GE (shortCycles->size(), 5u);
+    for (const auto& c : *shortCycles)
+    {
+        EXPECT_NEAR (c.frequency, 300.0f, 3.0f);
+        EXPECT_NEAR (c.cycleLength, 147.0f, 1.0f);
+    }
 }
 
 TEST (WaveAnalyzer, LongSilenceDoesNotBreakTheGate)
