@@ -1,4 +1,5 @@
 #include "editor/JuceStateFileDialogs.h"
+#include "editor/MarluneAudioProcessorEditor.h"
 #include "engine/processor/MarluneAudioProcessor.h"
 
 // The processor's editor lives with the other views, so the engine needs no GUI code of its own.
@@ -6,5 +7,5 @@ juce::AudioProcessorEditor* MarluneAudioProcessor::createEditor()
 {
     if (getFileDialogs() == nullptr)
         setFileDialogs (std::make_unique<JuceStateFileDialogs>());
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MarluneAudioProcessorEditor (*this);
 }

@@ -198,6 +198,10 @@ public:
     const juce::String& getMissingModelPath() const noexcept { return missingModelPath; }
     bool modelHasUnsavedChanges = false;
     bool modelHasFile = true;
+    /** Which page of the model editor a new editor window opens on: 0 none (the main page),
+        1 the model editor, 2 the model editor with its manual import open. Message thread. */
+    int getModelEditorPage() const noexcept { return modelEditorPage; }
+    void setModelEditorPage (int page) noexcept { modelEditorPage = juce::jlimit (0, 2, page); }
     /** Called on the message thread whenever the sound model was replaced (the editor refreshes). */
     std::function<void()> onSoundModelChanged;
 
@@ -247,6 +251,7 @@ private:
     juce::String modelPath;
     bool modelMissing = false;
     juce::String missingModelPath;
+    int modelEditorPage = 0;
     /** Set by a state load: the audio thread snaps the effect smoothers at its next block. */
     std::atomic<bool> smootherResetPending { false };
 

@@ -114,6 +114,7 @@ void MarluneSynthVoice::bind (AudioModel* newModel, MarluneSynth* newSynth)
 
     for (auto& oscillator : oscillators)
         oscillator.setModel (model);
+    publishShownState();
 
     sampleAndHold.setRandomSource (synth->getHost()->getRandomSource());
 }
@@ -259,6 +260,7 @@ void MarluneSynthVoice::startNote (int note, float newVelocity, juce::Synthesise
         oscillators[i].humanize (random);
     }
     loadHumanizeLanes();
+    publishShownState();
 }
 
 void MarluneSynthVoice::silence() noexcept
@@ -267,13 +269,38 @@ void MarluneSynthVoice::silence() noexcept
     currentDepth = -1.0f;
 }
 
+void MarluneSynthVoice::publishShownState() noexcept
+{
+    shown.pitchPosition.store (pitchRunner.getPosition(), relaxed);
+    shown.gainPosition.store (gainRunner.getPosition(), relaxed);
+    shown.filterPosition.store (filterRunner.getPosition(), relaxed);
+    shown.depthPosition.store (depthRunner.getPosition(), relaxed);
+    shown.frequency.store (currentFrequency, relaxed);
+    shown.depth.store (currentDepth, relaxed);
+    shown.channel.store (findPlayingChannel(), relaxed);
+}
+
+int MarluneSynthVoice::findPlayingChannel() const noexcept
+{
+    for (int channel = 1; channel <= 16; ++channel)
+        if (juce::SynthesiserVoice::isPlayingChannel (channel))
+            return channel;
+    return 0;
+}
+
+void MarluneSynthVoice::endCurrentNote() noexcept
+{
+    clearCurrentNote();
+    publishShownState();
+}
+
 void MarluneSynthVoice::stopNote (float, bool allowTailOff)
 {
     if (! allowTailOff)
     {
         silence();
         gainRunner.end();
-        clearCurrentNote();
+        endCurrentNote();
         return;
     }
 
@@ -294,6 +321,7 @@ void MarluneSynthVoice::stopNote (float, bool allowTailOff)
     filterRunner.release();
     depthRunner.release();
     gainRunner.release();
+    publishShownState();
 }
 
 void MarluneSynthVoice::pitchWheelMoved (int newValue)
@@ -317,15 +345,16 @@ int MarluneSynthVoice::legatoTransition (int note, float newVelocity)
 float MarluneSynthVoice::getZoneCurveValue() const noexcept
 {
     // A voice that has not rendered yet (or has stopped) has no frequency and no depth to show.
-    if (model == nullptr || model->zoneCount <= 0 || ! (currentFrequency > 0.0f) || ! (currentDepth > -1.0f)
-        || ! std::isfinite (currentFrequency) || ! std::isfinite (currentDepth))
+    const float frequency = shown.frequency.load (relaxed), depth = shown.depth.load (relaxed);
+    if (model == nullptr || model->zoneCount <= 0 || ! (frequency > 0.0f) || ! (depth > -1.0f)
+        || ! std::isfinite (frequency) || ! std::isfinite (depth))
         return 0.0f;
 
-    const float key = std::clamp (12.0f * std::log2 (currentFrequency / 440.0f) + 31.0f, 0.0f, 63.0f);
+    const float key = std::clamp (12.0f * std::log2 (frequency / 440.0f) + 31.0f, 0.0f, 63.0f);
     const auto* zone = model->zoneForKey[(int) key];
     if (zone == nullptr)
         return 0.0f;
-    return model->curves[zone->bucketIndex]->evaluateEditable (std::clamp (currentDepth, 0.0f, 1.0f));
+    return model->curves[zone->bucketIndex]->evaluateEditable (std::clamp (depth, 0.0f, 1.0f));
 }
 
 //==================================================================================================
@@ -365,7 +394,7 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
 {
     if (gainRunner.getPosition() >= endedPosition)
     {
-        clearCurrentNote();
+        endCurrentNote();
         return;
     }
     if (model == nullptr || model->zoneCount <= 0)
@@ -548,4 +577,5 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
 
     layerReader.end();
     storeHumanizeLanes();
+    publishShownState();
 }

@@ -12,6 +12,8 @@
 #include "engine/oscillator/LayerQuad.h"
 #include "engine/oscillator/WavetableOscillator.h"
 
+#include <atomic>
+
 class MarluneSynth;
 class AudioModel;
 
@@ -37,18 +39,21 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
     void setCurrentPlaybackSampleRate (double newRate) override;
 
-    float getPitchEnvelopePosition() const noexcept override { return pitchRunner.getPosition(); }
-    float getGainEnvelopePosition() const noexcept override { return gainRunner.getPosition(); }
-    float getFilterEnvelopePosition() const noexcept override { return filterRunner.getPosition(); }
-    float getDepthEnvelopePosition() const noexcept override { return depthRunner.getPosition(); }
-    float getCurrentFrequency() const noexcept override { return currentFrequency; }
+    // These queries read what the voice last published (see publishShownState), so the editor's
+    // timer may ask them on the message thread while the audio thread renders.
+    float getPitchEnvelopePosition() const noexcept override { return shown.pitchPosition.load (relaxed); }
+    float getGainEnvelopePosition() const noexcept override { return shown.gainPosition.load (relaxed); }
+    float getFilterEnvelopePosition() const noexcept override { return shown.filterPosition.load (relaxed); }
+    float getDepthEnvelopePosition() const noexcept override { return shown.depthPosition.load (relaxed); }
+    float getCurrentFrequency() const noexcept override { return shown.frequency.load (relaxed); }
     float getZoneCurveValue() const noexcept override;
-    bool isInRelease() const noexcept override { return gainRunner.getPosition() >= 3.0f; }
+    bool isInRelease() const noexcept override { return getGainEnvelopePosition() >= 3.0f; }
     int getNoteNumber() const noexcept override { return soundingNote; }
     int legatoTransition (int note, float velocity) override;
-    bool isGainEnvelopeActive() const noexcept override { return gainRunner.getPosition() < 3.9999f; }
+    bool isGainEnvelopeActive() const noexcept override { return getGainEnvelopePosition() < 3.9999f; }
+    bool isPlayingChannel (int midiChannel) const override { return shown.channel.load (relaxed) == midiChannel; }
 
-    float getCurrentDepth() const noexcept { return currentDepth; }
+    float getCurrentDepth() const noexcept { return shown.depth.load (relaxed); }
 
     /** Ratio of a pitch-wheel position for a bend range given as the normalised parameter value. */
     static float pitchBendRatio (int wheel, float rangeNormalised) noexcept;
@@ -57,6 +62,25 @@ public:
     static float stageTime (float v, float g, float s) noexcept;
 
 private:
+    static constexpr auto relaxed = std::memory_order_relaxed;
+
+    /** Copies of the runners' positions, the sounding pitch and depth and the channel, for readers on
+        other threads (display only, so relaxed). Written after every change of the originals: the
+        start and end of a note and the end of every rendered block; between those calls the audio
+        thread's own readers (legato) see the same values as before. */
+    struct ShownState
+    {
+        std::atomic<float> pitchPosition { EnvelopeRunner::endedPosition }, gainPosition { EnvelopeRunner::endedPosition },
+            filterPosition { EnvelopeRunner::endedPosition }, depthPosition { EnvelopeRunner::endedPosition };
+        std::atomic<float> frequency { -1.0f }, depth { -1.0f };
+        std::atomic<int> channel { 0 };
+    };
+    void publishShownState() noexcept;
+    /** The framework keeps the channel of the sounding note to itself; its query finds it. */
+    int findPlayingChannel() const noexcept;
+    /** clearCurrentNote, then the change published. */
+    void endCurrentNote() noexcept;
+
     float param (int index) const noexcept;
     veltora::Float4 computeSources() const noexcept;
     veltora::Float4 computeModulationTargets (veltora::Float4 sources) const noexcept;
@@ -86,6 +110,7 @@ private:
     veltora::SaturatingFilter filter;
     veltora::DepthSampleAndHold sampleAndHold;
     int soundingNote = -1;
+    ShownState shown;
 
     // The layers' humanize drift, one layer per lane (depth offset lane and frequency offset lane of
     // each oscillator), so the four layers advance with one vector sine per lane kind.

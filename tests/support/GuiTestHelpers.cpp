@@ -51,12 +51,12 @@ void MouseDriver::click (float x, float y, int modifiers)
 
 void MouseDriver::doubleClick (float x, float y, int modifiers)
 {
-    // the framework's order: down, up, down, double-click, up
+    // the framework's order: down, up, down, up, then the double-click (Component::internalMouseUp)
     click (x, y, modifiers);
     downPosition = { x, y };
     component.mouseDown (makeEvent ({ x, y }, modifiers, 2, false, true));
-    component.mouseDoubleClick (makeEvent ({ x, y }, modifiers, 2, false, true));
     component.mouseUp (makeEvent ({ x, y }, modifiers, 2, false, false));
+    component.mouseDoubleClick (makeEvent ({ x, y }, modifiers, 2, false, false));
 }
 
 void MouseDriver::wheel (float deltaY, int modifiers)

@@ -169,9 +169,10 @@ void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, float s)
 {
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff20262d), 0, 0, juce::Colour (0xff15191e), 0, r.getHeight(), false));
     g.fillRect (r);
-    // faint panel grid: the fixed sections of the page sit on slightly lighter plates
+    // faint panel grid: the fixed sections of the page sit on slightly lighter plates (the output
+    // plate stops short of the vertical logo at the right edge)
     const juce::Rectangle<float> sections[] = { { 10, 10, 162, 260 }, { 183, 20, 656, 292 }, { 183, 318, 656, 139 },
-                                                { 855, 49, 152, 150 }, { 855, 205, 152, 125 }, { 855, 336, 152, 120 },
+                                                { 855, 49, 152, 150 }, { 855, 205, 152, 125 }, { 855, 336, 124, 120 },
                                                 { 10, 280, 162, 177 } };
     for (auto sec : sections)
     {
@@ -306,9 +307,22 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
         {
             g.setColour (edge.brighter (0.3f));
             juce::Path l;
-            l.startNewSubPath (s, s);
-            l.lineTo (s, r.getBottom() - s);
-            l.lineTo (r.getRight() - s, r.getBottom() - s);
+            if (cap == "step")
+            {
+                // a divider that steps up halfway, passing under a label at its left and over a
+                // control at its right
+                const float middle = r.getCentreX();
+                l.startNewSubPath (s, r.getBottom() - 2 * s);
+                l.lineTo (middle, r.getBottom() - 2 * s);
+                l.lineTo (middle, 3 * s);
+                l.lineTo (r.getRight() - s, 3 * s);
+            }
+            else
+            {
+                l.startNewSubPath (s, s);
+                l.lineTo (s, r.getBottom() - s);
+                l.lineTo (r.getRight() - s, r.getBottom() - s);
+            }
             g.strokePath (l, juce::PathStrokeType (s));
             break;
         }

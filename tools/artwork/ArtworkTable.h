@@ -173,7 +173,7 @@ inline constexpr Picture pictures[] =
     { "handle_primary.png", 8, 8, Kind::Dot, "primary" },
     { "handle_secondary.png", 8, 8, Kind::Dot, "secondary" },
     { "plupp.png", 6, 6, Kind::Dot, "primary" },
-    { "line_env_depth.png", 60, 26, Kind::Line, "" },
+    { "line_env_depth.png", 60, 26, Kind::Line, "step" },
     { "line_settings_legato.png", 100, 20, Kind::Line, "" },
     { "line_settings_legato_attack.png", 100, 20, Kind::Line, "" },
     { "switch_bipolar_left.png", 40, 20, Kind::Switch, "left" },

@@ -1,41 +1,15 @@
 #include "engine/processor/MarluneAudioProcessor.h"
+#include "tests/support/ScriptedFileDialogs.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    // Answers every dialog from the test's script, at once.
-    struct ScriptedDialogs : public StateFileDialogs
-    {
-        juce::File nextFile;
-        bool replaceAnswer = true;
-        juce::StringArray titles, replaceQuestions, errors;
-
-        void chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&,
-                               std::function<void (const juce::File&)> done) override
-        {
-            titles.add (title);
-            done (nextFile);
-        }
-        void chooseFileToSave (const juce::String& title, const juce::File&, const juce::String&,
-                               std::function<void (const juce::File&)> done) override
-        {
-            titles.add (title);
-            done (nextFile);
-        }
-        void confirmReplace (const juce::StringArray& files, std::function<void (bool)> done) override
-        {
-            replaceQuestions.addArray (files);
-            done (replaceAnswer);
-        }
-        void showError (const juce::String& title, const juce::String&) override { errors.add (title); }
-    };
-
     struct StateFilesFixture : public ::testing::Test
     {
         juce::TemporaryFile tempRoot;
         juce::File root, exports;
-        ScriptedDialogs* dialogs = nullptr;
+        ScriptedFileDialogs* dialogs = nullptr;
 
         void SetUp() override
         {
@@ -48,7 +22,7 @@ namespace
         std::unique_ptr<MarluneAudioProcessor> makeProcessor()
         {
             auto p = std::make_unique<MarluneAudioProcessor> (root);
-            auto d = std::make_unique<ScriptedDialogs>();
+            auto d = std::make_unique<ScriptedFileDialogs>();
             dialogs = d.get();
             p->setFileDialogs (std::move (d));
             return p;

@@ -1,0 +1,799 @@
+#include "editor/MarluneAudioProcessorEditor.h"
+
+#include "engine/dsp/Decibels.h"
+#include "engine/params/ParameterTable.h"
+#include "engine/processor/MarluneAudioProcessor.h"
+#include "engine/storage/AppDataFolder.h"
+#include "engine/synth/SynthesiserVoiceExt.h"
+
+namespace
+{
+    namespace P = veltora::ParameterTable;
+
+    const juce::Colour labelTextColour { 0xffcce2f4 };
+    const juce::Colour pitchColour { 0xff5269a6 }, filterColour { 0xff994a89 }, depthColour { 0xffb16b32 },
+        gainColour { 0xff5b8e9e };
+    const juce::Colour plateColour { 0x7f000000 }, pageFillColour { 0xff202020 }, popupPlateColour { 0xb0000000 };
+
+    /** The archive sits in the product folder of the processor's own data root. */
+    juce::String findAssetArchive (const MarluneAudioProcessor& processor)
+    {
+        const auto& folders = processor.getAppDataFolder();
+        const auto dataRoot = folders.getBaseFolder().getParentDirectory().getParentDirectory();
+        return veltora::AppDataFolder::findInstalledFile (dataRoot, folders.getProductName(), "appdata/Assets.dma")
+            .getFullPathName();
+    }
+} // namespace
+
+MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      assets (findAssetArchive (p)),
+      marluneProcessor (p)
+{
+    buildPresetController();
+    buildDialog();
+    loadBackgroundImages();
+    buildLoadModelButton();
+    buildSoundModelPad();
+    buildEnvelopePages();
+    buildEditModes();
+    buildEnvelopeTabs();
+    buildModulationMatrix();
+    buildLayerSwitches();
+    buildSettingsButtons();
+    buildModelNameLabel();
+    buildModelEditorPage();
+    buildModelEditorButtonAndBadge();
+    buildOutputSection();
+    buildEffectStrip (reverbEditButton, reverbPowerSwitch, reverbSendSlider, reverbIndicator, reverbPopup,
+                      P::reverbSend, marluneProcessor.isReverbOff());
+    buildEffectStrip (delayEditButton, delayPowerSwitch, delaySendSlider, delayIndicator, delayPopup, P::delaySend,
+                      marluneProcessor.isDelayOff());
+    buildEqualiser();
+    applyTooltipStyle (tooltip, &assets);
+    buildPresetBar();
+
+    setSize (editorWidth, editorHeight);
+
+    changeListenerCallback (nullptr);
+    marluneProcessor.addChangeListener (this);
+    // a model or state load after this window closed must not reach it: the destructor clears it
+    marluneProcessor.onSoundModelChanged = [this] { soundModelChanged(); };
+
+    unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
+    startTimerHz (60);
+    openModelEditorPageStoredInProcessor();
+}
+
+MarluneAudioProcessorEditor::~MarluneAudioProcessorEditor()
+{
+    stopTimer();
+    marluneProcessor.onSoundModelChanged = nullptr;
+    marluneProcessor.removeChangeListener (this);
+}
+
+//==================================================================================================
+// construction
+
+juce::Image MarluneAudioProcessorEditor::image (const char* name)
+{
+    return DMAssetArchive::loadImage (&assets, name);
+}
+
+void MarluneAudioProcessorEditor::buildPresetController()
+{
+    // The preset controller (bar and browser) is built here, first, from the archive's preset
+    // pictures; until it exists its bar's plate stands in (buildPresetBar).
+}
+
+void MarluneAudioProcessorEditor::buildDialog()
+{
+    dialog.setup (this, {}, nullptr, plateColour, pageFillColour);
+    dialog.setPlateEnabled (true);
+    dialog.setIgnoresBackdropClicks();
+
+    locateOptions = { { 0, "Locate", 0 }, { 1, "Cancel", 1 } };
+    continueOptions = { { 0, "Continue", 0 }, { 1, "Cancel", 1 } };
+    deleteOptions = { { 0, "Delete", 0 }, { 1, "Cancel", 1 } };
+}
+
+void MarluneAudioProcessorEditor::loadBackgroundImages()
+{
+    mainImage = image ("bg_main.png");
+    veltoraLogo = image ("logo_veltora.png");
+    dunmarLogo = image ("logo_dunmar.png");
+    delayPlate = image ("bg_delay.png");
+    reverbPlate = image ("bg_reverb.png");
+    background.setDelegate (this);
+}
+
+void MarluneAudioProcessorEditor::buildLoadModelButton()
+{
+    loadModelButton.setup (image ("btn_load-model_default.png"), 107.0f, 24.0f, image ("btn_load-model_click.png"));
+    addAndMakeVisible (loadModelButton);
+
+    modelFileBrowser.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+    loadModelButton.onClick = [this] (DMButton*) { openModelFileBrowser(); };
+}
+
+void MarluneAudioProcessorEditor::buildSoundModelPad()
+{
+    soundModelPad.setBackgroundImage (image ("bg_synthcornershadows.png"));
+    addAndMakeVisible (soundModelPad);
+}
+
+void MarluneAudioProcessorEditor::buildEnvelopePages()
+{
+    pitchPage.setup (2, pitchColour);
+    buildPitchPageControls();
+    gainPage.setup (0, gainColour);
+    filterPage.setup (3, filterColour);
+    buildFilterPageControls();
+    depthPage.setup (1, depthColour);
+    buildDepthPageControls();
+}
+
+void MarluneAudioProcessorEditor::addLabelImage (DMImageComponent& label, juce::Component& page, const char* name)
+{
+    label.setImage (image (name));
+    page.addAndMakeVisible (label);
+}
+
+void MarluneAudioProcessorEditor::addPageKnobs (juce::Component& page, std::initializer_list<PageKnob> knobs,
+                                                juce::Colour colour)
+{
+    for (const auto& k : knobs)
+    {
+        setupKnob (k.knob, k.index, k.label, colour, colour, 10.0f);
+        page.addAndMakeVisible (k.knob);
+    }
+}
+
+void MarluneAudioProcessorEditor::buildPitchPageControls()
+{
+    addLabelImage (pitchLfoLabel, pitchPage, "lbl_env_pitch_lfo.png");
+    addPageKnobs (pitchPage,
+                  { { pitchLfoFrequency, "Freq", P::lfoPitchFrequency },
+                    { pitchLfoAmount, "Amount", P::lfoPitchAmount },
+                    { pitchLfoAttack, "Attack", P::lfoPitchAttack } },
+                  pitchColour);
+}
+
+void MarluneAudioProcessorEditor::buildFilterPageControls()
+{
+    filterSwitch.setup (P::filterEnabled, this, image ("btn_env_filter_active.png"), image ("btn_env_filter_default.png"),
+                        image ("btn_env_filter_click.png"));
+    filterPage.addAndMakeVisible (filterSwitch);
+    addLabelImage (filterLabel, filterPage, "lbl_env_filter.png");
+    addPageKnobs (filterPage,
+                  { { filterFrequency, "Freq", P::filterFrequency },
+                    { filterResonance, "Reso", P::filterResonance },
+                    { filterDrive, "Drive", P::filterDrive } },
+                  filterColour);
+}
+
+void MarluneAudioProcessorEditor::buildDepthPageControls()
+{
+    addLabelImage (depthLfoLabel, depthPage, "lbl_env_depth_lfo.png");
+    addLabelImage (sampleAndHoldLabel, depthPage, "lbl_env_depth_s-h.png");
+    addLabelImage (depthLine, depthPage, "line_env_depth.png");
+    addPageKnobs (depthPage,
+                  { { depthLfoAmount, "Amount", P::lfoDepthAmount },
+                    { depthLfoFrequency, "Freq", P::lfoDepthFrequency },
+                    { depthLfoAttack, "Attack", P::lfoDepthAttack },
+                    { sampleAndHoldAmount, "Amount", P::snhAmount },
+                    { sampleAndHoldFrequency, "Freq", P::snhFrequency },
+                    { sampleAndHoldSmoothing, "Smooth", P::snhSmoothing },
+                    { sampleAndHoldRandom, "Random", P::snhTimeRandom } },
+                  depthColour);
+    sampleAndHoldSwitch.setup (P::snhEnabled, this, image ("btn_env_depth_active.png"),
+                               image ("btn_env_depth_default.png"), image ("btn_env_depth_click.png"));
+    depthPage.addAndMakeVisible (sampleAndHoldSwitch);
+}
+
+void MarluneAudioProcessorEditor::buildEditModes()
+{
+    editModes.setBackgroundImage (image ("bg_toolbar.png"));
+    addAndMakeVisible (editModes);
+}
+
+void MarluneAudioProcessorEditor::buildEnvelopeTabs()
+{
+    // tab i shows the page of envelope type i
+    const struct { const char* name; DMTab& page; } tabs[] = {
+        { "gain", gainPage }, { "depth", depthPage }, { "pitch", pitchPage }, { "filter", filterPage },
+    };
+    envelopeTabs.setup (this, this);
+    for (const auto& t : tabs)
+    {
+        const juce::String prefix = juce::String ("tab_") + t.name;
+        auto button = std::make_unique<DMTabButtons::RadioButton>();
+        button->setup (image ((prefix + "_default.png").toRawUTF8()), image ((prefix + "_active.png").toRawUTF8()),
+                       image ((prefix + "_click.png").toRawUTF8()), nullptr, 0);
+        envelopeTabs.addTab (std::move (button), 96.0f, 38.0f, 5.0f, &t.page);
+    }
+    envelopeTabs.selectTab (marluneProcessor.getSynth().selectedEnvelopeTab.load());
+    addAndMakeVisible (envelopeTabs);
+}
+
+void MarluneAudioProcessorEditor::buildModulationMatrix()
+{
+    modulationMatrix.setBackgroundImage (image ("bg_matrix.png"));
+    addAndMakeVisible (modulationMatrix);
+}
+
+void MarluneAudioProcessorEditor::buildLayerSwitches()
+{
+    layerSwitches.setBackgroundImage (image ("bg_voices.png"));
+    addAndMakeVisible (layerSwitches);
+}
+
+void MarluneAudioProcessorEditor::buildSettingsButtons()
+{
+    voiceSettingsButton.setup (image ("btn_voice-settings_default.png"), 100.0f, 24.0f,
+                               image ("btn_voice-settings_click.png"));
+    addAndMakeVisible (voiceSettingsButton);
+    voiceSettingsPopup.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+    voiceSettingsButton.onClick = [this] (DMButton*) { showPopup (voiceSettingsPopup); };
+
+    controllerSettingsPopup.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+    controllerSettingsButton.setup (image ("btn_controller-settings_default.png"), 130.0f, 24.0f,
+                                    image ("btn_controller-settings_click.png"));
+    addAndMakeVisible (controllerSettingsButton);
+    controllerSettingsButton.onClick = [this] (DMButton*) { showPopup (controllerSettingsPopup); };
+}
+
+void MarluneAudioProcessorEditor::buildModelNameLabel()
+{
+    modelNameLabel.setFont (DMAssetArchive::makeArchiveFont (&assets, "Sofia-Pro-Bold.ttf", 14.0f, 0.06f));
+    modelNameLabel.setColour (juce::Label::textColourId, labelTextColour);
+    modelNameLabel.setText (marluneProcessor.getModelFileName(), juce::dontSendNotification);
+    addAndMakeVisible (modelNameLabel);
+}
+
+void MarluneAudioProcessorEditor::buildModelEditorPage()
+{
+    modelEditorPage.setup (this, {}, this, plateColour, pageFillColour);
+    modelEditorPage.setPlateEnabled (true);
+}
+
+void MarluneAudioProcessorEditor::buildModelEditorButtonAndBadge()
+{
+    modelEditorButton.setup (image ("btn_editor_default.png"), 76.0f, 24.0f, image ("btn_editor_click.png"));
+    modelEditorButton.onClick = [this] (DMButton*) { openModelEditorPage(); };
+    addAndMakeVisible (modelEditorButton);
+
+    unsavedBadge.setImage (image ("badge_unsaved.png"));
+    addAndMakeVisible (unsavedBadge);
+}
+
+void MarluneAudioProcessorEditor::buildOutputSection()
+{
+    setupKnob (outputKnob, P::outputGain, "Output", labelTextColour, juce::Colour (0xff3171b3), 5.0f);
+    outputSection.setBackgroundImage (image ("bg_output.png"));
+    outputSection.addAndMakeVisible (outputKnob);
+    addAndMakeVisible (outputSection);
+}
+
+void MarluneAudioProcessorEditor::buildEffectStrip (DMButton& editButton, DMSwitchButton& powerSwitch,
+                                                   MarluneSlider& sendSlider, PendingPanel& indicator,
+                                                   PendingPopup& popup, int sendParameter, bool isOff)
+{
+    popup.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+
+    editButton.setup (image ("btn_edit_default.png"), 24.0f, 24.0f, image ("btn_edit_click.png"));
+    editButton.onClick = [this, &popup] (DMButton*) { showPopup (popup); };
+    addAndMakeVisible (editButton);
+
+    sendSlider.setup (sendParameter, this, image ("fader_handle_default.png"), 20, {}, 0.0f);
+    DMTextStyle style (labelTextColour, 23.0f, DMAssetArchive::makeArchiveFont (&assets, "Sofia-Pro-Regular.ttf", 23.0f, 0.06f));
+    style.positionCode = 2;
+    style.offsetY = -2.0f;
+    sendSlider.setLabelStyle (style);
+    sendSlider.setLabelText ("Amount");
+    addAndMakeVisible (sendSlider);
+
+    addAndMakeVisible (indicator);
+
+    powerSwitch.setup (image ("btn_power_on_default.png"), image ("btn_power_off_default.png"), ! isOff, this);
+    addAndMakeVisible (powerSwitch);
+}
+
+void MarluneAudioProcessorEditor::buildEqualiser()
+{
+    eqPopup.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+    eqPowerSwitch.setup (image ("btn_power_on_default.png"), image ("btn_power_off_default.png"),
+                         ! marluneProcessor.isEqOff(), this);
+    addAndMakeVisible (eqPowerSwitch);
+
+    eqCurve.setBackgroundImage (image ("bg_eq.png"));
+    eqCurve.setOnClick ([this] { showPopup (eqPopup); });
+    addAndMakeVisible (eqCurve);
+}
+
+void MarluneAudioProcessorEditor::buildPresetBar()
+{
+    presetBar.setBackgroundImage (image ("bg_presets.png"));
+    addAndMakeVisible (presetBar);
+}
+
+void MarluneAudioProcessorEditor::openModelEditorPageStoredInProcessor()
+{
+    const int page = marluneProcessor.getModelEditorPage();
+    if (page == 1 || page == 2)
+    {
+        // the model editor refreshes its bucket row here, and opens its manual import for page 2
+        modelEditorPage.show();
+    }
+}
+
+//==================================================================================================
+// layout and painting
+
+std::vector<MarluneAudioProcessorEditor::Placement> MarluneAudioProcessorEditor::getLayout()
+{
+    const int W = getWidth(), H = getHeight();
+    const int outputX = (int) ((float) juce::jmax (0, outputSectionOffset) * 0.5f + 839.0f - 51.0f - 10.0f - 15.0f);
+    const auto popupSize = [] (const PendingPopup& popup) { return popup.getContentSize(); };
+    const auto popupAt = [&] (const PendingPopup& popup, int x, int y)
+    {
+        return juce::Rectangle<int> (x, y, popupSize (popup).x, popupSize (popup).y);
+    };
+    juce::Component* const editor = this;
+
+    return {
+        { "preset bar", &presetBar, editor, { W - 209, 0, 209, 49 } },
+        { "preset browser view", &presetBrowser, editor, { 300, 20, 470, 355 } },
+        { "load-model button", &loadModelButton, editor, { 183, 318, 107, 24 } },
+        { "envelope tab bar", &envelopeTabs, editor, { 191, 22, 420, 38 } },
+        { "pitch page", &pitchPage, editor, { 183, 60, 656, 252 } },
+        { "gain page", &gainPage, editor, { 183, 60, 656, 252 } },
+        { "filter page", &filterPage, editor, { 183, 60, 656, 252 } },
+        { "depth page", &depthPage, editor, { 183, 60, 656, 252 } },
+        { "pitch-LFO label", &pitchLfoLabel, &pitchPage, { 616, 12, 22, 10 } },
+        { "pitch LFO Amount", &pitchLfoAmount, &pitchPage, { 612, 32, 30, 30 } },
+        { "pitch LFO Freq", &pitchLfoFrequency, &pitchPage, { 612, 86, 30, 30 } },
+        { "pitch LFO Attack", &pitchLfoAttack, &pitchPage, { 612, 140, 30, 30 } },
+        { "filter switch", &filterSwitch, &filterPage, { 617, 8, 24, 24 } },
+        { "filter label", &filterLabel, &filterPage, { 614, 28, 31, 25 } },
+        { "filter Freq", &filterFrequency, &filterPage, { 614, 61, 30, 30 } },
+        { "filter Reso", &filterResonance, &filterPage, { 614, 115, 30, 30 } },
+        { "filter Drive", &filterDrive, &filterPage, { 614, 169, 30, 30 } },
+        { "depth-LFO label", &depthLfoLabel, &depthPage, { 622, 13, 22, 10 } },
+        { "depth LFO Amount", &depthLfoAmount, &depthPage, { 579, 6, 30, 30 } },
+        { "depth LFO Freq", &depthLfoFrequency, &depthPage, { 618, 31, 30, 30 } },
+        { "depth LFO Attack", &depthLfoAttack, &depthPage, { 579, 55, 30, 30 } },
+        { "depth line", &depthLine, &depthPage, { 585, 83, 60, 26 } },
+        { "sample-and-hold switch", &sampleAndHoldSwitch, &depthPage, { 621, 89, 24, 24 } },
+        { "sample-and-hold label", &sampleAndHoldLabel, &depthPage, { 621, 110, 25, 24 } },
+        { "sample-and-hold Amount", &sampleAndHoldAmount, &depthPage, { 579, 114, 30, 30 } },
+        { "sample-and-hold Smooth", &sampleAndHoldSmoothing, &depthPage, { 579, 163, 30, 30 } },
+        { "sample-and-hold Freq", &sampleAndHoldFrequency, &depthPage, { 618, 139, 30, 30 } },
+        { "sample-and-hold Random", &sampleAndHoldRandom, &depthPage, { 618, 188, 30, 30 } },
+        { "edit-mode toolbar", &editModes, editor, { 601, 30, 132, 24 } },
+        { "sound-model pad", &soundModelPad, editor, { 183, 347, 656, 110 } },
+        { "model-editor page", &modelEditorPage, editor, { 0, 0, W, H } },
+        { "model-editor button", &modelEditorButton, editor, { 763, 318, 76, 24 } },
+        { "model-name label", &modelNameLabel, editor, { 295, 319, 380, 24 } },
+        { "unsaved badge", &unsavedBadge, editor, { 693, 323, 62, 14 } },
+        { "reverb pop-up", &reverbPopup, editor, popupAt (reverbPopup, 692, 76) },
+        { "delay pop-up", &delayPopup, editor, popupAt (delayPopup, 612, 76) },
+        { "equaliser pop-up", &eqPopup, editor, popupAt (eqPopup, 400, 90) },
+        { "voice-settings pop-up", &voiceSettingsPopup, editor, popupAt (voiceSettingsPopup, 60, 54) },
+        { "controller-settings pop-up", &controllerSettingsPopup, editor, popupAt (controllerSettingsPopup, 88, 88) },
+        { "reverb power switch", &reverbPowerSwitch, editor, { 982, 74, 24, 24 } },
+        { "reverb edit button", &reverbEditButton, editor, { 982, 106, 24, 24 } },
+        { "reverb send slider", &reverbSendSlider, editor, { 951, 68, 32, 110 } },
+        { "reverb indicator", &reverbIndicator, editor, { 984, 166, 4, 4 } },
+        { "delay power switch", &delayPowerSwitch, editor, { 902, 74, 24, 24 } },
+        { "delay edit button", &delayEditButton, editor, { 902, 106, 24, 24 } },
+        { "delay send slider", &delaySendSlider, editor, { 871, 68, 32, 110 } },
+        { "delay indicator", &delayIndicator, editor, { 904, 166, 4, 4 } },
+        { "EQ power switch", &eqPowerSwitch, editor, { 953, 243, 24, 24 } },
+        { "EQ curve", &eqCurve, editor, { 855, 209, 96, 73 } },
+        { "output section", &outputSection, editor, { outputX, 336, 102, 84 } },
+        { "output knob", &outputKnob, &outputSection, { 18, 10, 60, 60 } },
+        { "modulation matrix", &modulationMatrix, editor, { 10, 10, 162, 260 } },
+        { "voice-settings button", &voiceSettingsButton, editor, { 41, 424, 100, 24 } },
+        { "controller-settings button", &controllerSettingsButton, editor, { 26, 290, 130, 24 } },
+        { "layer switches", &layerSwitches, editor, { 36, 332, 110, 75 } },
+    };
+}
+
+juce::Component* MarluneAudioProcessorEditor::findLayoutChild (const juce::String& name)
+{
+    for (const auto& row : getLayout())
+        if (name == row.name)
+            return row.child;
+    return nullptr;
+}
+
+void MarluneAudioProcessorEditor::resized()
+{
+    // the output section keeps the place the first layout gave it
+    if (outputSectionOffset < 0)
+        outputSectionOffset = getWidth() - 839;
+
+    for (const auto& row : getLayout())
+        row.child->setBounds (row.bounds);
+
+    // a page renders its knobs' scales into its own cache: once they all have their places
+    for (auto* page : { &pitchPage, &gainPage, &filterPage, &depthPage })
+        page->getBackground().rebuild (*page, (float) page->getWidth(), (float) page->getHeight());
+
+    background.rebuild (*this, (float) getWidth(), (float) getHeight());
+}
+
+void MarluneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    // the model editor covers the whole window
+    if (modelEditorPage.isShown())
+        return;
+    background.draw (g, getLocalBounds().toFloat());
+}
+
+void MarluneAudioProcessorEditor::paintBackground (juce::Graphics& g, float width, float height)
+{
+    const auto drawImage = [&g] (const juce::Image& picture, juce::Rectangle<float> area)
+    {
+        if (picture.isValid())
+            g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
+    };
+
+    drawImage (mainImage, { 0.0f, 0.0f, width, height });
+    drawImage (veltoraLogo, { width - 40.0f, 318.0f, 29.0f, 131.0f });
+    drawImage (dunmarLogo, { width - 139.0f, height - 16.0f, 40.0f, 8.0f });
+
+    g.setFont (DMAssetArchive::makeArchiveFont (&assets, "Sofia-Pro-Regular.ttf", 10.0f, 0.0f));
+    g.setColour (labelTextColour);
+    g.drawText ("v1.0.0", juce::Rectangle<float> (width - 42.0f, height - 16.0f, 33.0f, 12.0f),
+                juce::Justification::centredTop, true);
+
+    drawImage (delayPlate, { 855.0f, 49.0f, 71.0f, 136.0f });
+    drawImage (reverbPlate, { 935.0f, 49.0f, 72.0f, 136.0f });
+}
+
+void MarluneAudioProcessorEditor::PendingEnvelopePage::paintBackground (juce::Graphics& g, float width, float)
+{
+    g.fillAll (juce::Colour (0xff141f2c));
+    g.setColour (envelopeColour);
+    g.fillRect (0.0f, 0.0f, width, 2.0f);
+}
+
+//==================================================================================================
+// callbacks of the views
+
+void MarluneAudioProcessorEditor::tabSelected (DMTabButtons*, DMTab* page)
+{
+    if (page != nullptr)
+        marluneProcessor.getSynth().selectedEnvelopeTab.store (page->getTabIndex());
+}
+
+void MarluneAudioProcessorEditor::switchChanged (DMSwitchButton* button, bool on)
+{
+    if (button == &reverbPowerSwitch)
+        marluneProcessor.setReverbOff (! on);
+    else if (button == &delayPowerSwitch)
+        marluneProcessor.setDelayOff (! on);
+    else if (button == &eqPowerSwitch)
+        marluneProcessor.setEqOff (! on);
+}
+
+void MarluneAudioProcessorEditor::itemSelected (DMList* list, DMListItem* item)
+{
+    if (item != nullptr)
+        marluneProcessor.setReverbCharacter (item->getListIndex());
+    if (list != nullptr)
+        list->close();
+}
+
+void MarluneAudioProcessorEditor::popupClosed (DMPopupView* popup)
+{
+    if (popup != &modelEditorPage)
+        return;
+
+    // until the model editor reports its own closing, its closing is the return to the main page
+    marluneProcessor.setModelEditorPage (0);
+    renderSoundModelPad();
+    repaint();
+}
+
+void MarluneAudioProcessorEditor::showPopup (PendingPopup& popup)
+{
+    popup.show();
+}
+
+void MarluneAudioProcessorEditor::openModelFileBrowser()
+{
+    modelFileBrowser.setBounds (57, 58, 450, 310);
+    // the browser shows the factory or user tab of the current model and its path once it exists
+    modelFileBrowser.show();
+}
+
+void MarluneAudioProcessorEditor::openModelEditorPage()
+{
+    // the model editor rebuilds its bucket row and updates its model name here
+    marluneProcessor.setModelEditorPage (1);
+    modelEditorPage.show();
+}
+
+//==================================================================================================
+// following the processor
+
+void MarluneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    // dismissed, not only closed: a later show must not find this one's buttons and callback
+    if (dialog.isShown())
+        dialog.dismiss();
+
+    refreshPresetBar();
+    refreshModulationMatrix();
+
+    for (auto* popup : { &reverbPopup, &delayPopup, &eqPopup, &voiceSettingsPopup, &controllerSettingsPopup })
+        popup->updateFromProcessor();
+
+    refreshEnvelopeEditors();
+
+    const struct { DMSwitchButton& button; bool off; } switches[] = {
+        { reverbPowerSwitch, marluneProcessor.isReverbOff() },
+        { delayPowerSwitch, marluneProcessor.isDelayOff() },
+        { eqPowerSwitch, marluneProcessor.isEqOff() },
+    };
+    for (const auto& s : switches)
+    {
+        s.button.setOn (! s.off);
+        s.button.repaint();
+    }
+
+    refreshParameterWidgets();
+    refreshLayerSwitches();
+
+    if (marluneProcessor.isModelMissing())
+        showMissingModelDialog();
+    else if (source != nullptr)
+        resetModelEditorPage();
+
+    clearModelEditorHistory();
+    pointModelBrowserAtCurrentModel();
+    modelNameLabel.setText (marluneProcessor.getModelFileName(), juce::dontSendNotification);
+}
+
+void MarluneAudioProcessorEditor::showMissingModelDialog()
+{
+    juce::Component::SafePointer<MarluneAudioProcessorEditor> safeThis (this);
+    dialog.show ("**Missing File**", "Can't find __Audio Model__ file", locateOptions, [safeThis] (int result)
+    {
+        if (result != 0 || safeThis == nullptr)
+            return;
+        safeThis->marluneProcessor.locateMissingModel ([safeThis] (bool located)
+        {
+            // the located file's name replaces the missing one's at once, not at the next refresh
+            if (located && safeThis != nullptr)
+                safeThis->modelNameLabel.setText (safeThis->marluneProcessor.getModelFileName(),
+                                                  juce::dontSendNotification);
+        });
+    });
+}
+
+void MarluneAudioProcessorEditor::soundModelChanged()
+{
+    renderSoundModelPad();
+    resetModelEditorPage();
+    unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
+    clearModelEditorHistory();
+}
+
+//==================================================================================================
+// the 60 Hz timer
+
+void MarluneAudioProcessorEditor::timerCallback()
+{
+    const int soundingVoices = collectSoundingVoices();
+    refreshParameterWidgets();
+    updateDelaySyncButton();
+    pollPopupViews();
+    updateOutputMeter();
+    updateEffectIndicators();
+
+    if (modelEditorPage.isShown())
+    {
+        feedModelEditorPage (soundingVoices);
+        return;
+    }
+
+    showEnvelopePositions();
+    feedSoundModelPad (soundingVoices);
+    updateEditModes();
+    repaintEqCurve();
+}
+
+void MarluneAudioProcessorEditor::refreshParameterWidgets()
+{
+    DMParameterComponent::updateTree (*this);
+
+    // The envelope pages of the other tabs and the closed pop-ups are outside the window: their
+    // widgets must not wait for their page to come up before they show the present values.
+    for (auto* page : std::initializer_list<juce::Component*> { &pitchPage, &gainPage, &filterPage, &depthPage,
+                                                                &reverbPopup, &delayPopup, &eqPopup,
+                                                                &voiceSettingsPopup, &controllerSettingsPopup })
+        if (page->getParentComponent() == nullptr)
+            DMParameterComponent::updateTree (*page);
+}
+
+int MarluneAudioProcessorEditor::collectSoundingVoices()
+{
+    // Each voice is asked once whether its gain envelope runs, so every frequency is paired with the
+    // zone-curve value of the same voice even when a voice starts or stops meanwhile. The
+    // synthesiser's lock is held only while a voice is fetched (getVoice takes it).
+    auto& synth = marluneProcessor.getSynth();
+    int count = 0;
+    for (int i = 0; i < synth.getNumVoices() && count < MarluneSynth::numVoiceSlots; ++i)
+    {
+        const auto* voice = dynamic_cast<const SynthesiserVoiceExt*> (synth.getVoice (i));
+        if (voice == nullptr || ! voice->isGainEnvelopeActive())
+            continue;
+        synth.timerVoiceFrequencies[count] = voice->getCurrentFrequency();
+        synth.timerVoiceCurveValues[count] = voice->getZoneCurveValue();
+        ++count;
+    }
+    return count;
+}
+
+int MarluneAudioProcessorEditor::collectEnvelopePositions (float (SynthesiserVoiceExt::*position)() const noexcept,
+                                                          bool onlyGainActive)
+{
+    auto& synth = marluneProcessor.getSynth();
+    int count = 0;
+    for (int i = 0; i < synth.getNumVoices() && count < MarluneSynth::numVoiceSlots; ++i)
+    {
+        const auto* voice = dynamic_cast<const SynthesiserVoiceExt*> (synth.getVoice (i));
+        if (voice == nullptr)
+            continue;
+        const bool marked = onlyGainActive ? voice->isGainEnvelopeActive() : voice->isPlayingChannel (1);
+        if (marked)
+            synth.timerVoicePositions[count++] = (voice->*position)();
+    }
+    return count;
+}
+
+void MarluneAudioProcessorEditor::showEnvelopePositions()
+{
+    // The pitch page marks every voice still sounding; the others the voices that hold a note.
+    // One scratch array serves the four pages in turn: each page copies what it is given.
+    const struct { PendingEnvelopePage& page; float (SynthesiserVoiceExt::*position)() const noexcept; bool onlyGainActive; }
+        pages[] = {
+            { pitchPage, &SynthesiserVoiceExt::getPitchEnvelopePosition, true },
+            { gainPage, &SynthesiserVoiceExt::getGainEnvelopePosition, false },
+            { filterPage, &SynthesiserVoiceExt::getFilterEnvelopePosition, false },
+            { depthPage, &SynthesiserVoiceExt::getDepthEnvelopePosition, false },
+        };
+    auto& positions = marluneProcessor.getSynth().timerVoicePositions;
+    for (const auto& p : pages)
+        p.page.setPlayingPositions (positions, collectEnvelopePositions (p.position, p.onlyGainActive));
+}
+
+int MarluneAudioProcessorEditor::getVoiceMarkerCount (int envelopeType) const noexcept
+{
+    switch (envelopeType)
+    {
+        case 0: return gainPage.getMarkerCount();
+        case 1: return depthPage.getMarkerCount();
+        case 2: return pitchPage.getMarkerCount();
+        case 3: return filterPage.getMarkerCount();
+        default: return 0;
+    }
+}
+
+float MarluneAudioProcessorEditor::decayMeterLevel (float level, float peak) noexcept
+{
+    const float peakLevel = veltora::decibelsToGain (veltora::gainToDecibels (peak));
+    level *= 0.9f;
+    if (peakLevel > level)
+        level = peakLevel;
+    return level < 0.0001f ? 0.0f : level;
+}
+
+void MarluneAudioProcessorEditor::updateOutputMeter()
+{
+    const float peaks[2] = { marluneProcessor.readAndClearMeter (MarluneAudioProcessor::outputLeft),
+                             marluneProcessor.readAndClearMeter (MarluneAudioProcessor::outputRight) };
+    for (int channel = 0; channel < 2; ++channel)
+        outputMeterLevels[channel] = decayMeterLevel (outputMeterLevels[channel], peaks[channel]);
+    showOutputLevels();
+}
+
+void MarluneAudioProcessorEditor::updateEffectIndicators()
+{
+    const float delayPeak = marluneProcessor.readAndClearMeter (MarluneAudioProcessor::delayReturn);
+    const float reverbPeak = marluneProcessor.readAndClearMeter (MarluneAudioProcessor::reverbReturn);
+    setIndicatorLevels (8.0f * delayPeak, 1.1f * reverbPeak);
+}
+
+//==================================================================================================
+// Hooks: what each refresh and timer step hands to a view that other work brings. Each says what
+// it does once its view exists.
+
+void MarluneAudioProcessorEditor::refreshPresetBar()
+{
+    // the preset controller's showCurrentPreset
+}
+
+void MarluneAudioProcessorEditor::refreshModulationMatrix()
+{
+    modulationMatrix.repaint();
+}
+
+void MarluneAudioProcessorEditor::refreshEnvelopeEditors()
+{
+    // each page's envelope editor re-reads its envelope's handles (refresh), then the page repaints
+    for (auto* page : { &pitchPage, &gainPage, &filterPage, &depthPage })
+        page->repaint();
+}
+
+void MarluneAudioProcessorEditor::refreshLayerSwitches()
+{
+    // the layer switches re-read the synthesiser's layers (updateFromSynth)
+}
+
+void MarluneAudioProcessorEditor::resetModelEditorPage()
+{
+    // the model-editor page's reset
+}
+
+void MarluneAudioProcessorEditor::clearModelEditorHistory()
+{
+    // the model-editor page's undo history is cleared and its undo delegate told
+}
+
+void MarluneAudioProcessorEditor::pointModelBrowserAtCurrentModel()
+{
+    // the model file browser's setCurrentModelPath (resolveModelPath of the model reference)
+}
+
+void MarluneAudioProcessorEditor::updateDelaySyncButton()
+{
+    // the delay pop-up's updateSyncButton; on a change its time knob is active exactly when the
+    // tempo sync is off
+}
+
+void MarluneAudioProcessorEditor::pollPopupViews()
+{
+    // the equaliser pop-up's curve repaints; the controller-settings pop-up polls its learn flags
+}
+
+void MarluneAudioProcessorEditor::showOutputLevels()
+{
+    // the output section's meter takes outputMeterLevels and repaints
+}
+
+void MarluneAudioProcessorEditor::setIndicatorLevels (float, float)
+{
+    // the delay and reverb indicators' setLevel
+}
+
+void MarluneAudioProcessorEditor::feedModelEditorPage (int)
+{
+    // the bucket row's pad (of the manual import when it shows) takes the voice frequencies,
+    // zone-curve values and their count; the page's toolbars and preview switches poll the keys
+}
+
+void MarluneAudioProcessorEditor::feedSoundModelPad (int)
+{
+    // the sound-model pad takes the voice frequencies, zone-curve values and their count as its
+    // markers and repaints
+}
+
+void MarluneAudioProcessorEditor::updateEditModes()
+{
+    // the edit-mode toolbar's updateModifierState
+}
+
+void MarluneAudioProcessorEditor::repaintEqCurve()
+{
+    eqCurve.repaint();
+}
+
+void MarluneAudioProcessorEditor::renderSoundModelPad()
+{
+    // the sound-model pad re-renders its picture of the model (updateImage)
+}

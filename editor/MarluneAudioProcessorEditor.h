@@ -1,0 +1,286 @@
+#pragma once
+
+#include "widgets/DMAssetArchive.h"
+#include "widgets/DMBackground.h"
+#include "widgets/DMButton.h"
+#include "widgets/DMCheckbox.h"
+#include "widgets/DMDialog.h"
+#include "widgets/DMImageComponent.h"
+#include "widgets/DMList.h"
+#include "widgets/DMParameterDelegate.h"
+#include "widgets/DMPopupView.h"
+#include "widgets/DMSwitchButton.h"
+#include "widgets/DMTabButtons.h"
+#include "widgets/DMTooltip.h"
+#include "widgets/DMTooltipParent.h"
+#include "widgets/MarluneKnob.h"
+#include "widgets/MarluneSlider.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <vector>
+
+class MarluneAudioProcessor;
+class SynthesiserVoiceExt;
+
+/** The plug-in window: a fixed 1024 x 464 page of envelope pages, effect strips and panels over
+    painted artwork, the pop-ups that open over it, and the model editor that covers it.
+
+    It owns every view by value and builds them all in its constructor, in a fixed order, from the
+    pictures and fonts of the installed asset archive. It follows the processor through the change
+    message (state, patch and model loads refresh every view) and a 60 Hz timer (host automation,
+    meters, voice markers). What must outlive a closed window (the selected envelope tab, the edit
+    mode, the model-editor page) lives in the processor and the synthesiser. */
+class MarluneAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::ChangeListener,
+                                    public DMParameterDelegate,
+                                    public juce::Timer,
+                                    public DMTooltipParent,
+                                    public DMBackground::Delegate,
+                                    public DMTabButtons::Delegate,
+                                    public DMSwitchButton::Delegate,
+                                    public DMList::Delegate,
+                                    public DMPopupView::Delegate
+{
+public:
+    static constexpr int editorWidth = 1024, editorHeight = 464;
+
+    explicit MarluneAudioProcessorEditor (MarluneAudioProcessor&);
+    ~MarluneAudioProcessorEditor() override;
+
+    //==============================================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void paintBackground (juce::Graphics&, float width, float height) override;
+    void tabSelected (DMTabButtons*, DMTab* page) override;
+    void switchChanged (DMSwitchButton*, bool on) override;
+    void itemSelected (DMList*, DMListItem*) override;
+    void popupClosed (DMPopupView*) override;
+    /** The processor's change message after a state, patch or model change; the constructor's own
+        first refresh passes no source. Refreshes every view from the processor. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** 60 times a second: host automation, meters, voice markers and modifier keys. */
+    void timerCallback() override;
+    /** Called by the processor right after the sound model was replaced. */
+    void soundModelChanged();
+
+    //==============================================================================================
+    // The parameter delegate of every host-parameter widget (MarluneAudioProcessorEditorParameters.cpp)
+    void parameterChanged (DMParameterComponent*, int index, float value) override;
+    void parameterGestureBegan (DMParameterComponent*, int index) override;
+    void parameterGestureEnded (DMParameterComponent*, int index) override;
+    juce::String getParameterValueText (int index) override;
+    juce::String getParameterName (int index) override;
+    float getDefaultValue (int index) override;
+    float getParameterValue (int index) override;
+
+    /** Makes a labelled host-parameter knob: continuous, no bipolar arc, the label below it. */
+    void setupKnob (MarluneKnob&, int index, const juce::String& label, juce::Colour colour, juce::Colour arcColour,
+                    float labelOffset);
+    /** The tooltip's width for a parameter while its widget is held. */
+    static int tooltipWidthFor (int index);
+
+    //==============================================================================================
+    /** One row of the window's layout: a child, the component it lives in and its bounds there. */
+    struct Placement
+    {
+        const char* name;
+        juce::Component* child;
+        juce::Component* parent;
+        juce::Rectangle<int> bounds;
+    };
+    /** The layout table for the present size; resized() applies every row. */
+    std::vector<Placement> getLayout();
+    /** The child of a layout row by its name; nullptr for an unknown name. */
+    juce::Component* findLayoutChild (const juce::String& name);
+
+    DMAssetArchive& getAssetArchive() noexcept { return assets; }
+    DMBackground& getBackground() noexcept { return background; }
+    DMDialog& getDialog() noexcept { return dialog; }
+    DMTooltip& getTooltip() noexcept { return tooltip; }
+    DMTabButtons& getEnvelopeTabs() noexcept { return envelopeTabs; }
+    juce::Label& getModelNameLabel() noexcept { return modelNameLabel; }
+    DMImageComponent& getUnsavedBadge() noexcept { return unsavedBadge; }
+    /** The output meter's two levels as the timer left them (0 left, 1 right). */
+    float getOutputMeterLevel (int channel) const noexcept { return outputMeterLevels[channel & 1]; }
+    /** How many voice markers the envelope page of an envelope type (0 gain, 1 depth, 2 pitch,
+        3 filter) shows since the last tick. */
+    int getVoiceMarkerCount (int envelopeType) const noexcept;
+
+    /** One meter tick: the level falls by 0.9 and jumps up to a higher new peak; levels below
+        0.0001 show as 0, and a peak at or below 0.00001 counts as silence. */
+    static float decayMeterLevel (float level, float peak) noexcept;
+
+private:
+    //==============================================================================================
+    // Stand-ins for the views other work brings (the model editor, the preset browser, the panels
+    // and pop-ups of the main page, the envelope pages): each keeps its place in the layout and
+    // shows the static artwork of the view it stands for, so swapping in the real class is a
+    // change of the member's type and of the hook that feeds it.
+
+    /** A panel drawn as its plate picture (rendered into the enclosing background). */
+    class PendingPanel : public juce::Component,
+                         public DMBackgroundElement
+    {
+    public:
+        PendingPanel() { setInterceptsMouseClicks (false, true); }
+        void setOnClick (std::function<void()> f) { onClick = std::move (f); setInterceptsMouseClicks (true, true); }
+        void mouseDown (const juce::MouseEvent&) override { if (onClick) onClick(); }
+
+    private:
+        std::function<void()> onClick;
+    };
+
+    /** A pop-up without contents yet. */
+    class PendingPopup : public DMPopupView
+    {
+    public:
+        virtual void updateFromProcessor() {}
+        virtual juce::Point<int> getContentSize() const { return {}; }
+        /** Nothing to use inside yet: a click anywhere closes it. */
+        void mouseUp (const juce::MouseEvent&) override { close(); }
+    };
+
+    /** An envelope page: its background and the voice markers' count. */
+    class PendingEnvelopePage : public DMTab
+    {
+    public:
+        void setup (int type, juce::Colour colour) { envelopeType = type; envelopeColour = colour; }
+        void setPlayingPositions (const float*, int count) { markerCount = juce::jlimit (0, 24, count); }
+        int getMarkerCount() const noexcept { return markerCount; }
+        void paintBackground (juce::Graphics&, float width, float height) override;
+
+    private:
+        int envelopeType = 0, markerCount = 0;
+        juce::Colour envelopeColour;
+    };
+
+    //==============================================================================================
+    // construction, in the window's order
+    void buildPresetController();
+    void buildDialog();
+    void loadBackgroundImages();
+    void buildLoadModelButton();
+    void buildSoundModelPad();
+    void buildEnvelopePages();
+    void buildPitchPageControls();
+    void buildFilterPageControls();
+    void buildDepthPageControls();
+    void buildEditModes();
+    void buildEnvelopeTabs();
+    void buildModulationMatrix();
+    void buildLayerSwitches();
+    void buildSettingsButtons();
+    void buildModelNameLabel();
+    void buildModelEditorPage();
+    void buildModelEditorButtonAndBadge();
+    void buildOutputSection();
+    void buildEffectStrip (DMButton& editButton, DMSwitchButton& powerSwitch, MarluneSlider& sendSlider,
+                           PendingPanel& indicator, PendingPopup& popup, int sendParameter, bool isOff);
+    void buildEqualiser();
+    void buildPresetBar();
+    void openModelEditorPageStoredInProcessor();
+
+    juce::Image image (const char* name);
+    struct PageKnob
+    {
+        MarluneKnob& knob;
+        const char* label;
+        int index;
+    };
+    /** Makes the knobs of a page's own controls, in the given order, in the page's colour. */
+    void addPageKnobs (juce::Component& page, std::initializer_list<PageKnob> knobs, juce::Colour colour);
+    /** Adds a label picture to a page. */
+    void addLabelImage (DMImageComponent&, juce::Component& page, const char* name);
+    void showPopup (PendingPopup&);
+    void openModelFileBrowser();
+    void openModelEditorPage();
+    void showMissingModelDialog();
+
+    //==============================================================================================
+    // what the refresh and the timer feed to the views of other work, one hook per step
+    void refreshPresetBar();
+    void refreshModulationMatrix();
+    void refreshEnvelopeEditors();
+    void refreshLayerSwitches();
+    void resetModelEditorPage();
+    void clearModelEditorHistory();
+    void pointModelBrowserAtCurrentModel();
+    void updateDelaySyncButton();
+    void pollPopupViews();
+    void showOutputLevels();
+    void setIndicatorLevels (float delayLevel, float reverbLevel);
+    void feedModelEditorPage (int markerCount);
+    void feedSoundModelPad (int markerCount);
+    void updateEditModes();
+    void repaintEqCurve();
+    void renderSoundModelPad();
+
+    //==============================================================================================
+    // timer steps
+    /** One pass over the voices: the frequency and zone-curve value of each voice whose gain
+        envelope runs, into the synthesiser's scratch arrays, pair by pair. Returns their count. */
+    int collectSoundingVoices();
+    /** Every host-parameter widget takes its parameter's value, in the window or not. */
+    void refreshParameterWidgets();
+    /** The positions of one envelope of the voices a page marks, into the position scratch array. */
+    int collectEnvelopePositions (float (SynthesiserVoiceExt::*position)() const noexcept, bool onlyGainActive);
+    void showEnvelopePositions();
+    void updateOutputMeter();
+    void updateEffectIndicators();
+
+    //==============================================================================================
+    // members, in the order the window builds them
+    DMAssetArchive assets;
+    DMBackground background;
+    DMButton loadModelButton;
+    MarluneKnob outputKnob;
+    PendingPanel outputSection;
+    juce::Label modelNameLabel;
+    DMTabButtons envelopeTabs;
+    PendingEnvelopePage pitchPage, gainPage, filterPage, depthPage;
+    DMImageComponent unsavedBadge;
+    PendingPanel modulationMatrix;
+    PendingPanel soundModelPad;
+    PendingPanel layerSwitches;
+    DMButton voiceSettingsButton, controllerSettingsButton;
+    PendingPopup modelEditorPage;
+    DMButton modelEditorButton;
+    DMButton reverbEditButton;
+    DMSwitchButton reverbPowerSwitch;
+    MarluneSlider reverbSendSlider;
+    DMButton delayEditButton;
+    DMSwitchButton delayPowerSwitch;
+    MarluneSlider delaySendSlider;
+    DMSwitchButton eqPowerSwitch;
+    PendingPanel eqCurve;
+    PendingPanel editModes;
+    DMDialog dialog;
+    std::vector<DMDialog::Option> locateOptions, continueOptions, deleteOptions;
+    PendingPopup modelFileBrowser;
+    juce::Image mainImage, veltoraLogo, dunmarLogo, delayPlate, reverbPlate;
+
+    DMImageComponent pitchLfoLabel;
+    MarluneKnob pitchLfoFrequency, pitchLfoAmount, pitchLfoAttack;
+    DMImageComponent filterLabel;
+    MarluneKnob filterFrequency, filterResonance, filterDrive;
+    DMCheckbox filterSwitch;
+    DMImageComponent depthLfoLabel, sampleAndHoldLabel, depthLine;
+    MarluneKnob depthLfoAmount, depthLfoFrequency, depthLfoAttack, sampleAndHoldAmount, sampleAndHoldFrequency,
+        sampleAndHoldSmoothing, sampleAndHoldRandom;
+    DMCheckbox sampleAndHoldSwitch;
+
+    PendingPanel delayIndicator, reverbIndicator;
+    DMTooltip tooltip;
+    PendingPopup voiceSettingsPopup, reverbPopup, delayPopup, eqPopup, controllerSettingsPopup;
+    MarluneAudioProcessor& marluneProcessor;
+    PendingPanel presetBar, presetBrowser;
+
+    /** The output section's place, computed from the width of the first layout and then kept. */
+    int outputSectionOffset = -1;
+    float outputMeterLevels[2] {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneAudioProcessorEditor)
+};
