@@ -84,22 +84,32 @@ void MarluneSynth::setVoiceLayers (const VoiceLayer layers[numLayers], int mask)
     updateActiveLayers();
 }
 
+void MarluneSynth::setVoiceLayer (int index, const VoiceLayer& layer)
+{
+    index &= 3;
+    layerGainLeft[index].store (layer.gainLeft);
+    layerGainRight[index].store (layer.gainRight);
+    layerRatio[index].store (layer.pitchRatio);
+    updateActiveLayers();
+}
+
 void MarluneSynth::updateActiveLayers()
 {
     const float makeup = makeupGain.load();
     const int mask = layerEnableMask.load();
+    auto& set = activeSets[writerSet];
     int count = 0;
 
     for (int k = 0; k < numLayers; ++k)
     {
         if ((mask & (1 << k)) == 0)
             continue;
-        activeGainLeft[count].store (layerGainLeft[k].load() * makeup);
-        activeGainRight[count].store (layerGainRight[k].load() * makeup);
-        activeRatio[count].store (layerRatio[k].load());
+        set.layers[count] = { layerGainLeft[k].load() * makeup, layerGainRight[k].load() * makeup, layerRatio[k].load() };
         ++count;
     }
+    set.count = count;
     activeLayerCount.store (count);
+    writerSet = sharedSet.exchange (writerSet | freshSet, std::memory_order_acq_rel) & 3;
 }
 
 VoiceLayer MarluneSynth::getVoiceLayer (int index) const noexcept
@@ -111,10 +121,12 @@ VoiceLayer MarluneSynth::getVoiceLayer (int index) const noexcept
 
 int MarluneSynth::getActiveLayers (VoiceLayer out[numLayers]) const noexcept
 {
-    const int count = std::clamp (activeLayerCount.load (std::memory_order_relaxed), 0, numLayers);
-    for (int k = 0; k < count; ++k)
-        out[k] = { activeGainLeft[k].load (std::memory_order_relaxed), activeGainRight[k].load (std::memory_order_relaxed),
-                   activeRatio[k].load (std::memory_order_relaxed) };
+    if ((sharedSet.load (std::memory_order_acquire) & freshSet) != 0)
+        readerSet = sharedSet.exchange (readerSet, std::memory_order_acq_rel) & 3;
+
+    const auto& set = activeSets[readerSet];
+    const int count = std::clamp (set.count, 0, numLayers);
+    std::copy (set.layers, set.layers + count, out);
     return count;
 }
 
@@ -189,17 +201,17 @@ void MarluneSynth::handleMidiEvent (const juce::MidiMessage& message)
 
 void MarluneSynth::handleController (int midiChannel, int controllerNumber, int controllerValue)
 {
-    if (learnA.load())
+    // The learn is claimed in one step: a learn the editor cancels before this point never
+    // rebinds the slot, one cancelled after it has already been answered.
+    if (learnA.exchange (false))
     {
         ccSlotA.store (controllerNumber);
         learnedA.store (true);
-        learnA.store (false);
     }
-    if (learnB.load())
+    if (learnB.exchange (false))
     {
         ccSlotB.store (controllerNumber);
         learnedB.store (true);
-        learnB.store (false);
     }
 
     if (controllerNumber == ccSlotA.load())

@@ -48,14 +48,18 @@ public:
     void stopAllVoices();
 
     //==============================================================================================
-    // voice layers
+    // voice layers (message thread writes; see ActiveLayerSet for how the voices read them)
     void setVoiceLayers (const veltora::VoiceLayer layers[numLayers], int mask);
+    /** Stores one layer's three values and hands the voices a whole new active set. */
+    void setVoiceLayer (int index, const veltora::VoiceLayer& layer);
     /** Rebuilds the active list from the stored layers, the mask and the makeup gain. */
     void updateActiveLayers();
     veltora::VoiceLayer getVoiceLayer (int index) const noexcept;
     int getLayerEnableMask() const noexcept { return layerEnableMask.load (std::memory_order_relaxed); }
-    /** Copies the enabled layers (gains × makeup gain) into `out` and returns how many there are. */
+    /** Copies the newest active set (gains × makeup gain) into `out` and returns how many layers it
+        holds. The voices' read: one reading thread at a time (the audio thread). */
     int getActiveLayers (veltora::VoiceLayer out[numLayers]) const noexcept;
+    /** How many layers the newest published set holds; any thread. */
     int getActiveLayerCount() const noexcept { return activeLayerCount.load (std::memory_order_relaxed); }
 
     //==============================================================================================
@@ -122,8 +126,22 @@ private:
     veltora::SynthHost* host = nullptr;
 
     std::atomic<float> layerGainLeft[numLayers], layerGainRight[numLayers], layerRatio[numLayers];
-    std::atomic<float> activeGainLeft[numLayers], activeGainRight[numLayers], activeRatio[numLayers];
     std::atomic<int> layerEnableMask { 0 };
+
+    /* The active layers reach the voices as whole sets through three slots: the writer fills the
+       slot it owns and swaps it with the shared one (marking it fresh); the reader, when the shared
+       slot is fresh, swaps its own slot for it. Each slot belongs to one side at a time, so a voice
+       never sees half of one edit and half of the next, and neither side waits for the other. */
+    struct ActiveLayerSet
+    {
+        veltora::VoiceLayer layers[numLayers];
+        int count = 0;
+    };
+    static constexpr int freshSet = 4;
+    ActiveLayerSet activeSets[3];
+    mutable std::atomic<int> sharedSet { 1 };
+    int writerSet = 0;
+    mutable int readerSet = 2;
     std::atomic<int> activeLayerCount { 0 };
 
     BreakpointEnvelope pitchEnvelope, gainEnvelope, filterEnvelope, depthEnvelope;

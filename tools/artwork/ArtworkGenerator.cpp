@@ -10,6 +10,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -109,9 +110,9 @@ void drawIcon (juce::Graphics& g, const juce::String& icon, juce::Rectangle<floa
     else if (icon == "down" || icon == "prev" || icon == "next")
     {
         juce::Path t;
-        if (icon == "down")
-            t.addTriangle (r.getX() + r.getWidth() * 0.15f, r.getY() + r.getHeight() * 0.2f, r.getRight() - r.getWidth() * 0.15f,
-                           r.getY() + r.getHeight() * 0.2f, r.getCentreX(), r.getBottom() - r.getHeight() * 0.2f);
+        if (icon == "down") // drawn as a square icon beside a drop-down's text: a small arrow in its middle
+            t.addTriangle (r.getX() + r.getWidth() * 0.28f, r.getY() + r.getHeight() * 0.38f, r.getRight() - r.getWidth() * 0.28f,
+                           r.getY() + r.getHeight() * 0.38f, r.getCentreX(), r.getBottom() - r.getHeight() * 0.36f);
         else if (icon == "prev")
             t.addTriangle (b.getRight(), b.getY(), b.getRight(), b.getBottom(), b.getX(), b.getCentreY());
         else
@@ -165,6 +166,94 @@ void drawIcon (juce::Graphics& g, const juce::String& icon, juce::Rectangle<floa
     g.strokePath (p, juce::PathStrokeType (stroke, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
+/* A tempo-sync choice as a note: the head (hollow for a half), a stem, one flag for eighths and
+   two for sixteenths, a dot for dotted values and a small 3 for the triplet; "off" is a crossed
+   ring. Drawn in 24-unit boxes. */
+void drawSyncGlyph (juce::Graphics& g, const juce::String& stem, juce::Rectangle<float> r, const Fonts& fonts, float s,
+                    juce::Colour ink)
+{
+    const float u = r.getWidth() / 24.0f;
+    const auto at = [&] (float x, float y) { return juce::Point<float> (r.getX() + x * u, r.getY() + y * u); };
+    g.setColour (ink);
+    const juce::PathStrokeType line (1.3f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+
+    if (stem == "off")
+    {
+        g.drawEllipse (juce::Rectangle<float> (at (6.5f, 6.5f), at (17.5f, 17.5f)), 1.3f * s);
+        juce::Path slash;
+        slash.startNewSubPath (at (8.0f, 16.0f));
+        slash.lineTo (at (16.0f, 8.0f));
+        g.strokePath (slash, line);
+        return;
+    }
+
+    const bool half = stem == "1-2", dotted = stem.endsWith ("-dot"), triplet = stem == "1-12";
+    const int flags = stem == "1-16" ? 2 : (stem.startsWith ("1-8") || triplet) ? 1 : 0;
+    const float headX = 9.5f, headY = 16.5f;
+
+    juce::Path head;
+    head.addEllipse (-3.2f * u, -2.2f * u, 6.4f * u, 4.4f * u);
+    head.applyTransform (juce::AffineTransform::rotation (-0.35f).translated (at (headX, headY)));
+    if (half)
+        g.strokePath (head, juce::PathStrokeType (1.1f * s));
+    else
+        g.fillPath (head);
+
+    const auto top = at (headX + 2.9f, 5.0f);
+    juce::Path stemAndFlags;
+    stemAndFlags.startNewSubPath (at (headX + 2.9f, headY - 0.8f));
+    stemAndFlags.lineTo (top);
+    for (int f = 0; f < flags; ++f)
+    {
+        const float y = 5.0f + 3.2f * (float) f;
+        stemAndFlags.startNewSubPath (at (headX + 2.9f, y));
+        stemAndFlags.cubicTo (at (headX + 5.5f, y + 1.5f), at (headX + 7.0f, y + 3.0f), at (headX + 5.8f, y + 6.0f));
+    }
+    g.strokePath (stemAndFlags, line);
+
+    if (dotted)
+        g.fillEllipse (juce::Rectangle<float> (at (headX + 5.0f, headY - 0.5f), at (headX + 7.2f, headY + 1.7f)));
+    if (triplet)
+        caption (g, "3", juce::Rectangle<float> (at (2.5f, 2.5f), at (8.5f, 10.0f)), fonts.bold, 7.0f * s, ink);
+}
+
+/* The legato panel's guides, in the panel's own frame: the mode switch's three positions sit at
+   heights 50, 58 and 66 of the 116-unit square just right of its left edge. Each gets a line that
+   fans out to its name, spaced for reading; the bottom one (poly legato) also leads down to the
+   attack picture, which carries the line on under the "Gain attack" knob. */
+void drawLegatoGuide (juce::Graphics& g, const juce::String& which, juce::Rectangle<float> r, const Fonts& fonts, float s)
+{
+    const juce::PathStrokeType stroke (0.75f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    juce::Path lines;
+    if (which == "attack")
+    {
+        const float y = r.getCentreY();
+        lines.startNewSubPath (0.0f, y);
+        lines.lineTo (r.getRight() - 2.5f * s, y);
+        g.setColour (dimText);
+        g.strokePath (lines, stroke);
+        g.fillEllipse (r.getRight() - 4.0f * s, y - 1.5f * s, 3.0f * s, 3.0f * s);
+        return;
+    }
+
+    const char* const names[] = { "POLY", "MONO LEGATO", "POLY LEGATO" };
+    for (int i = 0; i < 3; ++i)
+    {
+        const float handleY = (50.0f + 8.0f * (float) i) * s, nameY = (36.0f + 16.0f * (float) i) * s;
+        lines.startNewSubPath (11.0f * s, handleY);
+        lines.lineTo (14.0f * s, handleY);
+        lines.lineTo (19.0f * s, nameY);
+        lines.lineTo (21.0f * s, nameY);
+        caption (g, names[i], { 23.0f * s, nameY - 4.5f * s, 70.0f * s, 9.0f * s }, fonts.bold, 7.5f * s,
+                 text.withAlpha (0.85f), juce::Justification::centredLeft);
+    }
+    lines.startNewSubPath (19.0f * s, 68.0f * s);
+    lines.lineTo (19.0f * s, 87.5f * s);
+    lines.lineTo (42.0f * s, 87.5f * s); // where the attack picture takes over
+    g.setColour (dimText);
+    g.strokePath (lines, stroke);
+}
+
 void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, float s)
 {
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff20262d), 0, 0, juce::Colour (0xff15191e), 0, r.getHeight(), false));
@@ -180,6 +269,74 @@ void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, float s)
         g.fillRoundedRectangle (sec * s, 5.0f * s);
         g.setColour (edge.withAlpha (0.6f));
         g.drawRoundedRectangle ((sec * s).reduced (0.5f * s), 5.0f * s, 0.75f * s);
+    }
+}
+
+// The modulation matrix plate: the grid of 4 sources by 8 targets starts at (1, 49) in 24 unit
+// cells; the view draws only the dots, so the names and the empty wells live here.
+void drawMatrixPanel (juce::Graphics& g, const Fonts& fonts, float s)
+{
+    const float cell = 24.0f, gridX = 1.0f, gridY = 49.0f;
+    const char* sources[] = { "CC1", "CC2", "VEL", "KEY" };
+    struct TargetName { const char* first; const char* second; };
+    const TargetName targets[] = { { "GAIN", "" }, { "DEPTH", "" }, { "LFO DEPTH", "AMOUNT" }, { "LFO DEPTH", "FREQ" },
+                                   { "LFO PITCH", "AMOUNT" }, { "LFO PITCH", "FREQ" }, { "FILTER", "FREQ" },
+                                   { "FILTER", "RESO" } };
+
+    for (int c = 0; c < 4; ++c)
+        caption (g, sources[c], juce::Rectangle<float> (gridX + (float) c * cell, 31.0f, cell, 14.0f) * s, fonts.bold,
+                 7.5f * s, text);
+
+    for (int r = 0; r < 8; ++r)
+    {
+        const float y = gridY + (float) r * cell;
+        for (int c = 0; c < 4; ++c)
+        {
+            const auto well = juce::Rectangle<float> (gridX + (float) c * cell, y, cell, cell).reduced (2.0f) * s;
+            g.setColour (background);
+            g.fillRoundedRectangle (well, 3.0f * s);
+            g.setColour (edge.withAlpha (0.8f));
+            g.fillEllipse (juce::Rectangle<float> (1.5f * s, 1.5f * s).withCentre (well.getCentre()));
+        }
+
+        const juce::Rectangle<float> label (gridX + 4.0f * cell + 5.0f, y, 58.0f, cell);
+        if (juce::String (targets[r].second).isEmpty())
+            caption (g, targets[r].first, label * s, fonts.bold, 7.5f * s, text, juce::Justification::centredLeft);
+        else
+        {
+            caption (g, targets[r].first, label.withTrimmedBottom (cell * 0.45f) * s, fonts.bold, 7.5f * s, text,
+                     juce::Justification::bottomLeft);
+            caption (g, targets[r].second, label.withTrimmedTop (cell * 0.55f) * s, fonts.regular, 7.0f * s, dimText,
+                     juce::Justification::topLeft);
+        }
+    }
+
+    // rule off the LFO rows (2 to 5) from the voice targets above and the filter targets below
+    g.setColour (edge);
+    for (float y : { gridY + 2.0f * cell, gridY + 6.0f * cell })
+        g.fillRect (juce::Rectangle<float> (4.0f, y - 0.25f, 154.0f, 0.5f) * s);
+}
+
+// The voice-layer plate: switch i sits at (28 i + 1, 31), 24 units square; its number goes below.
+void drawLayersPanel (juce::Graphics& g, const Fonts& fonts, float s)
+{
+    for (int i = 0; i < 4; ++i)
+        caption (g, juce::String (i + 1), juce::Rectangle<float> (28.0f * (float) i + 1.0f, 56.0f, 24.0f, 12.0f) * s,
+                 fonts.bold, 8.0f * s, dimText);
+}
+
+// The small equaliser plate: the response curve draws into the window at (3, 26), 82 by 42, on a
+// logarithmic 20 Hz to 20 kHz axis; faint lines mark 100 Hz, 1 kHz and 10 kHz.
+void drawCurvePanel (juce::Graphics& g, float s)
+{
+    const juce::Rectangle<float> window (3.0f, 26.0f, 82.0f, 42.0f);
+    g.setColour (background);
+    g.fillRoundedRectangle (window * s, 2.0f * s);
+    g.setColour (edge.withAlpha (0.7f));
+    for (double hz : { 100.0, 1000.0, 10000.0 })
+    {
+        const float x = window.getX() + window.getWidth() * (float) (std::log10 (hz / 20.0) / 3.0);
+        g.fillRect (juce::Rectangle<float> (x - 0.25f, window.getY() + 2.0f, 0.5f, window.getHeight() - 4.0f) * s);
     }
 }
 
@@ -199,10 +356,16 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
 
         case Kind::Panel:
         case Kind::PanelDisabled:
+        case Kind::MatrixPanel:
+        case Kind::LayersPanel:
+        case Kind::CurvePanel:
             drawPlate (g, r, s, p.kind == Kind::PanelDisabled ? background : plate);
             if (cap.isNotEmpty())
                 caption (g, cap, r.withHeight (16.0f * s).reduced (6.0f * s, 0).translated (0, 3.0f * s), fonts.bold, 9.0f * s,
                          p.kind == Kind::PanelDisabled ? dimText.withAlpha (0.5f) : dimText, juce::Justification::centredLeft);
+            if (p.kind == Kind::MatrixPanel) drawMatrixPanel (g, fonts, s);
+            if (p.kind == Kind::LayersPanel) drawLayersPanel (g, fonts, s);
+            if (p.kind == Kind::CurvePanel) drawCurvePanel (g, s);
             break;
 
         case Kind::Button:
@@ -221,14 +384,24 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
                 g.setColour (juce::Colours::white.withAlpha (0.8f));
                 g.fillRect (r.getX() + 8 * s, r.getBottom() - 4 * s, r.getWidth() - 16 * s, 1.5f * s);
             }
-            if (p.kind == Kind::Dropdown)
-                drawIcon (g, "down", r.withTrimmedLeft (r.getWidth() - r.getHeight()).reduced (r.getHeight() * 0.3f), s, ink);
+            // a drop-down's arrow is the list button's own icon, drawn over this field
             if (p.kind == Kind::Drop)
             {
                 g.setColour (ink.withAlpha (0.4f));
                 g.drawRoundedRectangle (r.reduced (6 * s), 4 * s, s);
             }
             caption (g, cap, r.reduced (3.0f * s, 0), fonts.bold, smallText, ink);
+            break;
+        }
+
+        case Kind::SyncChoice:
+        {
+            auto fill = plateLight;
+            auto ink = text;
+            if (v == Variant::pressed) fill = accentDark;
+            if (v == Variant::selected) { fill = accent; ink = juce::Colours::white; }
+            drawPlate (g, r, s, fill);
+            drawSyncGlyph (g, cap, r, fonts, s, ink);
             break;
         }
 
@@ -282,12 +455,31 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
         {
             const bool off = cap == "disabled";
             g.setColour (off ? plateLight : juce::Colour (0xffdfe7ee));
+            if (cap == "round")
+            {
+                g.fillEllipse (r.reduced (0.5f * s));
+                g.setColour (accent);
+                g.fillEllipse (r.reduced (r.getWidth() * 0.32f));
+                break;
+            }
             if (cap == "left" || cap == "right")
             {
-                juce::Path t;
-                if (cap == "left") t.addTriangle (r.getRight(), 0, r.getRight(), r.getHeight(), 0, r.getCentreY());
-                else t.addTriangle (0, 0, 0, r.getHeight(), r.getRight(), r.getCentreY());
-                g.fillPath (t);
+                // a grip standing on the track, its pointer on the inner edge where the range begins or ends
+                const float w = r.getWidth(), h = r.getHeight(), body = h * 0.72f;
+                juce::Path grip;
+                grip.startNewSubPath (s, s);
+                grip.lineTo (w - s, s);
+                grip.lineTo (w - s, h - s);
+                grip.lineTo (w * 0.45f, body);
+                grip.lineTo (s, body);
+                grip.closeSubPath();
+                grip = grip.createPathWithRoundedCorners (1.5f * s);
+                if (cap == "right")
+                    grip.applyTransform (juce::AffineTransform::scale (-1.0f, 1.0f).translated (w, 0.0f));
+                g.fillPath (grip);
+                g.setColour (accent);
+                for (int i = 0; i < 2; ++i)
+                    g.fillRect (w * (0.3f + 0.25f * (float) i), body * 0.3f, 0.75f * s, body * 0.4f);
                 break;
             }
             g.fillRoundedRectangle (r.reduced (s), 3 * s);
@@ -326,6 +518,10 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
             g.strokePath (l, juce::PathStrokeType (s));
             break;
         }
+
+        case Kind::Guide:
+            drawLegatoGuide (g, cap, r, fonts, s);
+            break;
 
         case Kind::Switch:
         {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace synthtest;
 using veltora::VoiceLayer;
 
@@ -194,6 +197,63 @@ TEST (MarluneSynth, ActiveLayersFollowMaskAndMakeupGain)
     synth.updateActiveLayers();
     synth.getActiveLayers (active);
     EXPECT_FLOAT_EQ (active[0].gainLeft, 3.0f);
+}
+
+TEST (MarluneSynth, VoicesReadWholeLayerSetsWhileTheEditorWrites)
+{
+    // Every edit writes one layer (and sometimes the mask) with all values equal to a running
+    // number; a reader that ever sees two numbers in one set has read a mix of two edits.
+    MarluneSynth synth;
+    const VoiceLayer start[4] { { 1, 1, 1 }, { 1, 1, 1 }, { 1, 1, 1 }, { 1, 1, 1 } };
+    synth.setVoiceLayers (start, 0xf);
+
+    std::atomic<bool> done { false };
+    std::thread editor ([&]
+    {
+        for (int n = 2; n < 20000; ++n)
+        {
+            const float v = (float) n;
+            if (n % 97 == 0)
+            {
+                const VoiceLayer all[4] { { v, v, v }, { v, v, v }, { v, v, v }, { v, v, v } };
+                synth.setVoiceLayers (all, 0xf);
+            }
+            else
+            {
+                // the four layers are rewritten one after another, each handed over whole
+                for (int k = 0; k < 4; ++k)
+                    synth.setVoiceLayer (k, { v, v, v });
+            }
+        }
+        done = true;
+    });
+
+    int mixedLayers = 0, wrongCounts = 0;
+    float last = 0.0f;
+    bool wentBack = false;
+    while (! done)
+    {
+        VoiceLayer active[4];
+        if (synth.getActiveLayers (active) != 4)
+            ++wrongCounts;
+        float lowest = active[0].gainLeft;
+        for (const auto& l : active)
+        {
+            if (l.gainLeft != l.gainRight || l.gainLeft != l.pitchRatio)
+                ++mixedLayers;
+            lowest = std::min (lowest, l.gainLeft);
+        }
+        wentBack = wentBack || lowest < last;
+        last = lowest;
+    }
+    editor.join();
+
+    EXPECT_EQ (mixedLayers, 0);
+    EXPECT_EQ (wrongCounts, 0);
+    EXPECT_FALSE (wentBack);
+    VoiceLayer active[4];
+    ASSERT_EQ (synth.getActiveLayers (active), 4);
+    EXPECT_EQ (active[3].pitchRatio, 19999.0f);
 }
 
 TEST (MarluneSynth, KeyRangeKeepsHighAboveLow)
