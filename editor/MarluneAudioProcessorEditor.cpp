@@ -28,6 +28,7 @@ namespace
 MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       assets (findAssetArchive (p)),
+      modelEditorPage (&assets),
       marluneProcessor (p)
 {
     buildPresetController();
@@ -60,6 +61,7 @@ MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor&
     // a model or state load after this window closed must not reach it: the destructor clears it
     marluneProcessor.onSoundModelChanged = [this] { soundModelChanged(); };
 
+    modelEditorPage.selectBucket (nullptr);
     unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
     startTimerHz (60);
     openModelEditorPageStoredInProcessor();
@@ -253,8 +255,10 @@ void MarluneAudioProcessorEditor::buildModelNameLabel()
 
 void MarluneAudioProcessorEditor::buildModelEditorPage()
 {
-    modelEditorPage.setup (this, {}, this, plateColour, pageFillColour);
+    modelEditorPage.DMPopupView::setup (this, {}, this, plateColour, pageFillColour);
     modelEditorPage.setPlateEnabled (true);
+    modelEditorPage.setupCurveEditor (&assets, &marluneProcessor.getSynth());
+    modelEditorPage.setup (&marluneProcessor.getAudioModel(), &marluneProcessor.getPreviewOscillator(), this);
 }
 
 void MarluneAudioProcessorEditor::buildModelEditorButtonAndBadge()
@@ -322,8 +326,10 @@ void MarluneAudioProcessorEditor::openModelEditorPageStoredInProcessor()
     const int page = marluneProcessor.getModelEditorPage();
     if (page == 1 || page == 2)
     {
-        // the model editor refreshes its bucket row here, and opens its manual import for page 2
+        modelEditorPage.refreshBuckets();
         modelEditorPage.show();
+        if (page == 2)
+            modelEditorPage.openManualImport();
     }
 }
 
@@ -512,7 +518,8 @@ void MarluneAudioProcessorEditor::openModelFileBrowser()
 
 void MarluneAudioProcessorEditor::openModelEditorPage()
 {
-    // the model editor rebuilds its bucket row and updates its model name here
+    modelEditorPage.getBucketsManager().rebuild();
+    modelEditorPage.updateModelName();
     marluneProcessor.setModelEditorPage (1);
     modelEditorPage.show();
 }
@@ -737,12 +744,12 @@ void MarluneAudioProcessorEditor::refreshLayerSwitches()
 
 void MarluneAudioProcessorEditor::resetModelEditorPage()
 {
-    // the model-editor page's reset
+    modelEditorPage.reset();
 }
 
 void MarluneAudioProcessorEditor::clearModelEditorHistory()
 {
-    // the model-editor page's undo history is cleared and its undo delegate told
+    modelEditorPage.getUndoManager().clear();
 }
 
 void MarluneAudioProcessorEditor::pointModelBrowserAtCurrentModel()
@@ -771,10 +778,18 @@ void MarluneAudioProcessorEditor::setIndicatorLevels (float, float)
     // the delay and reverb indicators' setLevel
 }
 
-void MarluneAudioProcessorEditor::feedModelEditorPage (int)
+void MarluneAudioProcessorEditor::feedModelEditorPage (int markerCount)
 {
-    // the bucket row's pad (of the manual import when it shows) takes the voice frequencies,
-    // zone-curve values and their count; the page's toolbars and preview switches poll the keys
+    // issue M2: while the manual import shows, its own bucket row and preview switch are fed instead
+    auto& synth = marluneProcessor.getSynth();
+    auto& row = modelEditorPage.getBucketsManager();
+    auto& pad = row.getPad();
+    pad.markerFrequencies = synth.timerVoiceFrequencies;
+    pad.markerPositions = synth.timerVoiceCurveValues;
+    pad.markerCount = markerCount;
+    row.repaint();
+    modelEditorPage.getBucketEditor().getEditModes().updateModifierState();
+    modelEditorPage.getEditorModes().updatePreviewState();
 }
 
 void MarluneAudioProcessorEditor::feedSoundModelPad (int)
