@@ -544,8 +544,9 @@ void SampleEditView::paintBackground (juce::Graphics& g, float width, float heig
     };
 
     g.fillAll (fillColour);
+    // in its own size: the artwork is drawn at twice the screen resolution
     if (mainImage.isValid())
-        draw (mainImage, { 0.0f, 0.0f, (float) mainImage.getWidth(), (float) mainImage.getHeight() });
+        draw (mainImage, { 0.0f, 0.0f, (float) mainImage.getWidth() / 2.0f, (float) mainImage.getHeight() / 2.0f });
     draw (veltoraLogo, { width - 40.0f, 318.0f, 29.0f, 131.0f });
     draw (dunmarLogo, { width - 139.0f, height - 16.0f, 40.0f, 8.0f });
 
