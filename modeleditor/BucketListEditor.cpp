@@ -4,6 +4,7 @@
 #include "engine/operations/BucketOperations.h"
 #include "engine/operations/MarluneUIPlayDelegate.h"
 #include "modeleditor/EditorModes.h"
+#include "modeleditor/ModelEditorMenus.h"
 #include "modeleditor/SelectionDropTarget.h"
 #include "widgets/DMAssetArchive.h"
 #include "widgets/DMListStyles.h"
@@ -18,8 +19,6 @@ namespace
     const juce::Colour selectedBarColour (0xffe7d24c), selectedShadeColour (0x80203240);
     const juce::Colour cutColour (0xff6fbb91), dragBarColour (0xff008000);
 
-    constexpr float menuRowHeight = 20.0f;
-    constexpr float menuMargin = 5.0f;           // a frameless list's corner size
     constexpr float clickSlop = 10.0f;           // a press that moved less is a click
 
     struct MenuEntry
@@ -78,8 +77,7 @@ void BucketListEditor::buildContextMenu()
         return;
     menuBuilt = true;
     contextMenu.setup (makeDefaultListStyle(), owner, this);
-    auto itemStyle = makeListItemStyle (assets);
-    itemStyle.textStyle.backgroundColour = juce::Colour (0xff04070a);
+    const auto itemStyle = ModelEditorMenus::itemStyle (assets);
     for (const auto& entry : menuEntries)
         if (entry.present == nullptr || (delegate->*entry.present) (this))
             contextMenu.addItem (new DMListItem (itemStyle, entry.text, entry.value));
@@ -207,13 +205,7 @@ void BucketListEditor::openContextMenu (float x, juce::Point<float> press)
     }
 
     const int width = delegate != nullptr && delegate->canSendToPitchZone (this) ? 150 : 70;
-    const int height = (int) ((float) contextMenu.getNumItems() * menuRowHeight + 2.0f * menuMargin);
-    auto at = owner->getLocalPoint (this, press).toInt();
-    if (at.x + width >= owner->getWidth())
-        at.x = owner->getWidth() - width;
-    contextMenu.setBounds (at.x, at.y, width, height);
-    contextMenu.show();
-    contextMenu.toFront (false);
+    ModelEditorMenus::openAt (contextMenu, *owner, *this, press, width);
 }
 
 void BucketListEditor::itemSelected (DMList* menu, DMListItem* item)

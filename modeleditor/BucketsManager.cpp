@@ -7,6 +7,7 @@
 #include "engine/operations/ModelOperations.h"
 #include "modeleditor/BucketListEditor.h"
 #include "modeleditor/EditorModes.h"
+#include "modeleditor/ModelEditorMenus.h"
 #include "widgets/DMAssetArchive.h"
 #include "widgets/DMListStyles.h"
 
@@ -64,9 +65,7 @@ void BucketsManager::setup (DMAssetArchive* assets, AudioModel* m, MarluneAudioP
     pad.setup (model, assets);
 
     contextMenu.setup (makeDefaultListStyle(), owner, this);
-    auto itemStyle = makeListItemStyle (assets);
-    itemStyle.textStyle.backgroundColour = juce::Colour (0xff04070a);
-    contextMenu.addItem (new DMListItem (itemStyle, "Delete", 0));
+    contextMenu.addItem (new DMListItem (ModelEditorMenus::itemStyle (assets), "Delete", 0));
     contextMenu.showItems();
 
     setOverlayImage (DMAssetArchive::loadImage (assets, "e_bg_cornershadows.png"));
@@ -228,14 +227,7 @@ void BucketsManager::openContextMenu (juce::Point<float> press)
 {
     if (owner == nullptr || menuZone == nullptr)
         return;
-    constexpr int width = 70;
-    const int height = (int) (20.0f * (float) contextMenu.getNumItems() + 2.0f * contextMenu.getCornerSize().y);
-    auto at = owner->getLocalPoint (this, press).toInt();
-    if (at.x + width >= owner->getWidth())
-        at.x = owner->getWidth() - width;
-    contextMenu.setBounds (at.x, at.y, width, height);
-    contextMenu.show();
-    contextMenu.toFront (false);
+    ModelEditorMenus::openAt (contextMenu, *owner, *this, press, 70);
 }
 
 void BucketsManager::itemSelected (DMList* list, DMListItem* item)
