@@ -126,28 +126,52 @@ void MarluneAudioProcessorEditor::buildSoundModelPad()
 
 void MarluneAudioProcessorEditor::buildEnvelopePages()
 {
-    pitchPage.setup (2, pitchColour);
+    // Each page keeps free at its right the room its own controls take; the tab index of a page is
+    // its envelope type. Each page's own controls follow it.
+    auto& synth = marluneProcessor.getSynth();
+    pitchPage.setup (2, 37.0f, &assets, &synth.getPitchEnvelope(), this,
+                     { P::pitchAttack, P::pitchDecay, P::pitchLoop, P::pitchRelease },
+                     { P::pitchVelAttack, P::pitchVelDecay, P::pitchVelLoop, P::pitchVelRelease }, P::pitchStrength,
+                     true, &editModes, false);
     buildPitchPageControls();
-    gainPage.setup (0, gainColour);
-    filterPage.setup (3, filterColour);
+    gainPage.setup (0, 0.0f, &assets, &synth.getGainEnvelope(), this,
+                    { P::gainAttack, P::gainDecay, P::gainLoopTime, P::gainRelease },
+                    { P::gainVelAttack, P::gainVelDecay, P::gainVelLoop, P::gainVelRelease }, P::gainStrength, false,
+                    &editModes, true);
+    filterPage.setup (3, 47.0f, &assets, &synth.getFilterEnvelope(), this,
+                      { P::filterEnvAttack, P::filterEnvDecay, P::filterEnvLoop, P::filterEnvRelease },
+                      { P::filterEnvVelAttack, P::filterEnvVelDecay, P::filterEnvVelLoop, P::filterEnvVelRelease }, -1,
+                      false, &editModes, false);
     buildFilterPageControls();
-    depthPage.setup (1, depthColour);
+    depthPage.setup (1, 70.0f, &assets, &synth.getDepthEnvelope(), this,
+                     { P::depthAttack, P::depthDecay, P::depthLoop, P::depthRelease },
+                     { P::depthVelAttack, P::depthVelDecay, P::depthVelLoop, P::depthVelRelease }, P::depthStrength,
+                     false, &editModes, false);
     buildDepthPageControls();
 }
 
-void MarluneAudioProcessorEditor::addLabelImage (DMImageComponent& label, juce::Component& page, const char* name)
+juce::Rectangle<int> MarluneAudioProcessorEditor::placeOf (const juce::Component& c)
 {
-    label.setImage (image (name));
-    page.addAndMakeVisible (label);
+    for (const auto& row : getLayout())
+        if (row.child == &c)
+            return row.bounds;
+    jassertfalse;
+    return {};
 }
 
-void MarluneAudioProcessorEditor::addPageKnobs (juce::Component& page, std::initializer_list<PageKnob> knobs,
+void MarluneAudioProcessorEditor::addLabelImage (DMImageComponent& label, ADSREnvelopeContainer& page, const char* name)
+{
+    label.setImage (image (name));
+    page.addControl (label, placeOf (label));
+}
+
+void MarluneAudioProcessorEditor::addPageKnobs (ADSREnvelopeContainer& page, std::initializer_list<PageKnob> knobs,
                                                 juce::Colour colour)
 {
     for (const auto& k : knobs)
     {
         setupKnob (k.knob, k.index, k.label, colour, colour, 10.0f);
-        page.addAndMakeVisible (k.knob);
+        page.addControl (k.knob, placeOf (k.knob));
     }
 }
 
@@ -165,7 +189,7 @@ void MarluneAudioProcessorEditor::buildFilterPageControls()
 {
     filterSwitch.setup (P::filterEnabled, this, image ("btn_env_filter_active.png"), image ("btn_env_filter_default.png"),
                         image ("btn_env_filter_click.png"));
-    filterPage.addAndMakeVisible (filterSwitch);
+    filterPage.addControl (filterSwitch, placeOf (filterSwitch));
     addLabelImage (filterLabel, filterPage, "lbl_env_filter.png");
     addPageKnobs (filterPage,
                   { { filterFrequency, "Freq", P::filterFrequency },
@@ -190,19 +214,19 @@ void MarluneAudioProcessorEditor::buildDepthPageControls()
                   depthColour);
     sampleAndHoldSwitch.setup (P::snhEnabled, this, image ("btn_env_depth_active.png"),
                                image ("btn_env_depth_default.png"), image ("btn_env_depth_click.png"));
-    depthPage.addAndMakeVisible (sampleAndHoldSwitch);
+    depthPage.addControl (sampleAndHoldSwitch, placeOf (sampleAndHoldSwitch));
 }
 
 void MarluneAudioProcessorEditor::buildEditModes()
 {
-    editModes.setBackgroundImage (image ("bg_toolbar.png"));
+    editModes.setup (&assets, &marluneProcessor.getSynth(), true);
     addAndMakeVisible (editModes);
 }
 
 void MarluneAudioProcessorEditor::buildEnvelopeTabs()
 {
     // tab i shows the page of envelope type i
-    const struct { const char* name; DMTab& page; } tabs[] = {
+    const struct { const char* name; ADSREnvelopeContainer& page; } tabs[] = {
         { "gain", gainPage }, { "depth", depthPage }, { "pitch", pitchPage }, { "filter", filterPage },
     };
     envelopeTabs.setup (this, this);
@@ -276,6 +300,7 @@ void MarluneAudioProcessorEditor::buildOutputSection()
     setupKnob (outputKnob, P::outputGain, "Output", labelTextColour, juce::Colour (0xff3171b3), 5.0f);
     outputSection.setBackgroundImage (image ("bg_output.png"));
     outputSection.addAndMakeVisible (outputKnob);
+    outputKnob.setBounds (placeOf (outputKnob));
     addAndMakeVisible (outputSection);
 }
 
@@ -340,10 +365,11 @@ std::vector<MarluneAudioProcessorEditor::Placement> MarluneAudioProcessorEditor:
 {
     const int W = getWidth(), H = getHeight();
     const int outputX = (int) ((float) juce::jmax (0, outputSectionOffset) * 0.5f + 839.0f - 51.0f - 10.0f - 15.0f);
-    const auto popupSize = [] (const PendingPopup& popup) { return popup.getContentSize(); };
-    const auto popupAt = [&] (const PendingPopup& popup, int x, int y)
+    // a pop-up takes its own content size at its place
+    const auto popupAt = [] (const PendingPopup& popup, int x, int y)
     {
-        return juce::Rectangle<int> (x, y, popupSize (popup).x, popupSize (popup).y);
+        const auto size = popup.getContentSize();
+        return juce::Rectangle<int> (x, y, size.x, size.y);
     };
     juce::Component* const editor = this;
 
@@ -420,12 +446,10 @@ void MarluneAudioProcessorEditor::resized()
     if (outputSectionOffset < 0)
         outputSectionOffset = getWidth() - 839;
 
+    // the window places its own children; the pages and panels place theirs
     for (const auto& row : getLayout())
-        row.child->setBounds (row.bounds);
-
-    // a page renders its knobs' scales into its own cache: once they all have their places
-    for (auto* page : { &pitchPage, &gainPage, &filterPage, &depthPage })
-        page->getBackground().rebuild (*page, (float) page->getWidth(), (float) page->getHeight());
+        if (row.parent == this)
+            row.child->setBounds (row.bounds);
 
     background.rebuild (*this, (float) getWidth(), (float) getHeight());
 }
@@ -457,13 +481,6 @@ void MarluneAudioProcessorEditor::paintBackground (juce::Graphics& g, float widt
 
     drawImage (delayPlate, { 855.0f, 49.0f, 71.0f, 136.0f });
     drawImage (reverbPlate, { 935.0f, 49.0f, 72.0f, 136.0f });
-}
-
-void MarluneAudioProcessorEditor::PendingEnvelopePage::paintBackground (juce::Graphics& g, float width, float)
-{
-    g.fillAll (juce::Colour (0xff141f2c));
-    g.setColour (envelopeColour);
-    g.fillRect (0.0f, 0.0f, width, 2.0f);
 }
 
 //==================================================================================================
@@ -667,7 +684,7 @@ void MarluneAudioProcessorEditor::showEnvelopePositions()
 {
     // The pitch page marks every voice still sounding; the others the voices that hold a note.
     // One scratch array serves the four pages in turn: each page copies what it is given.
-    const struct { PendingEnvelopePage& page; float (SynthesiserVoiceExt::*position)() const noexcept; bool onlyGainActive; }
+    const struct { ADSREnvelopeContainer& page; float (SynthesiserVoiceExt::*position)() const noexcept; bool onlyGainActive; }
         pages[] = {
             { pitchPage, &SynthesiserVoiceExt::getPitchEnvelopePosition, true },
             { gainPage, &SynthesiserVoiceExt::getGainEnvelopePosition, false },
@@ -677,18 +694,6 @@ void MarluneAudioProcessorEditor::showEnvelopePositions()
     auto& positions = marluneProcessor.getSynth().timerVoicePositions;
     for (const auto& p : pages)
         p.page.setPlayingPositions (positions, collectEnvelopePositions (p.position, p.onlyGainActive));
-}
-
-int MarluneAudioProcessorEditor::getVoiceMarkerCount (int envelopeType) const noexcept
-{
-    switch (envelopeType)
-    {
-        case 0: return gainPage.getMarkerCount();
-        case 1: return depthPage.getMarkerCount();
-        case 2: return pitchPage.getMarkerCount();
-        case 3: return filterPage.getMarkerCount();
-        default: return 0;
-    }
 }
 
 float MarluneAudioProcessorEditor::decayMeterLevel (float level, float peak) noexcept
@@ -732,9 +737,11 @@ void MarluneAudioProcessorEditor::refreshModulationMatrix()
 
 void MarluneAudioProcessorEditor::refreshEnvelopeEditors()
 {
-    // each page's envelope editor re-reads its envelope's handles (refresh), then the page repaints
     for (auto* page : { &pitchPage, &gainPage, &filterPage, &depthPage })
+    {
+        page->getEnvelopeEditor().refresh();
         page->repaint();
+    }
 }
 
 void MarluneAudioProcessorEditor::refreshLayerSwitches()
@@ -800,7 +807,7 @@ void MarluneAudioProcessorEditor::feedSoundModelPad (int)
 
 void MarluneAudioProcessorEditor::updateEditModes()
 {
-    // the edit-mode toolbar's updateModifierState
+    editModes.updateModifierState();
 }
 
 void MarluneAudioProcessorEditor::repaintEqCurve()

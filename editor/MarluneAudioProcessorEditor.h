@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ADSREnvelopeContainer.h"
+#include "editor/EditModes.h"
 #include "widgets/DMAssetArchive.h"
 #include "widgets/DMBackground.h"
 #include "widgets/DMButton.h"
@@ -123,10 +125,6 @@ public:
     DMImageComponent& getUnsavedBadge() noexcept { return unsavedBadge; }
     /** The output meter's two levels as the timer left them (0 left, 1 right). */
     float getOutputMeterLevel (int channel) const noexcept { return outputMeterLevels[channel & 1]; }
-    /** How many voice markers the envelope page of an envelope type (0 gain, 1 depth, 2 pitch,
-        3 filter) shows since the last tick. */
-    int getVoiceMarkerCount (int envelopeType) const noexcept;
-
     /** One meter tick: the level falls by 0.9 and jumps up to a higher new peak; levels below
         0.0001 show as 0, and a peak at or below 0.00001 counts as silence. */
     static float decayMeterLevel (float level, float peak) noexcept;
@@ -134,7 +132,7 @@ public:
 private:
     //==============================================================================================
     // Stand-ins for the views other work brings (the model editor, the preset browser, the panels
-    // and pop-ups of the main page, the envelope pages): each keeps its place in the layout and
+    // and pop-ups of the main page): each keeps its place in the layout and
     // shows the static artwork of the view it stands for, so swapping in the real class is a
     // change of the member's type and of the hook that feeds it.
 
@@ -159,20 +157,12 @@ private:
         virtual juce::Point<int> getContentSize() const { return {}; }
         /** Nothing to use inside yet: a click anywhere closes it. */
         void mouseUp (const juce::MouseEvent&) override { close(); }
-    };
-
-    /** An envelope page: its background and the voice markers' count. */
-    class PendingEnvelopePage : public DMTab
-    {
-    public:
-        void setup (int type, juce::Colour colour) { envelopeType = type; envelopeColour = colour; }
-        void setPlayingPositions (const float*, int count) { markerCount = juce::jlimit (0, 24, count); }
-        int getMarkerCount() const noexcept { return markerCount; }
-        void paintBackground (juce::Graphics&, float width, float height) override;
-
-    private:
-        int envelopeType = 0, markerCount = 0;
-        juce::Colour envelopeColour;
+        /** Its cache is drawn when it opens (show lays it out again), not while it waits hidden. */
+        void resized() override
+        {
+            if (isShown())
+                DMPopupView::resized();
+        }
     };
 
     //==============================================================================================
@@ -209,9 +199,11 @@ private:
         int index;
     };
     /** Makes the knobs of a page's own controls, in the given order, in the page's colour. */
-    void addPageKnobs (juce::Component& page, std::initializer_list<PageKnob> knobs, juce::Colour colour);
+    void addPageKnobs (ADSREnvelopeContainer& page, std::initializer_list<PageKnob> knobs, juce::Colour colour);
     /** Adds a label picture to a page. */
-    void addLabelImage (DMImageComponent&, juce::Component& page, const char* name);
+    void addLabelImage (DMImageComponent&, ADSREnvelopeContainer& page, const char* name);
+    /** The bounds the layout table gives a child. */
+    juce::Rectangle<int> placeOf (const juce::Component& child);
     void showPopup (PendingPopup&);
     void openModelFileBrowser();
     void openModelEditorPage();
@@ -258,7 +250,7 @@ private:
     PendingPanel outputSection;
     juce::Label modelNameLabel;
     DMTabButtons envelopeTabs;
-    PendingEnvelopePage pitchPage, gainPage, filterPage, depthPage;
+    ADSREnvelopeContainer pitchPage, gainPage, filterPage, depthPage;
     DMImageComponent unsavedBadge;
     PendingPanel modulationMatrix;
     PendingPanel soundModelPad;
@@ -274,7 +266,7 @@ private:
     MarluneSlider delaySendSlider;
     DMSwitchButton eqPowerSwitch;
     PendingPanel eqCurve;
-    PendingPanel editModes;
+    EditModes editModes;
     DMDialog dialog;
     std::vector<DMDialog::Option> locateOptions, continueOptions, deleteOptions;
     PendingPopup modelFileBrowser;

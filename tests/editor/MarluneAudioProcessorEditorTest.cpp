@@ -112,9 +112,7 @@ TEST_F (EditorFixture, OpensAtItsSizeWithEveryChildInItsPlace)
         const auto bounds = row.child->getBounds();
         EXPECT_EQ (bounds.getPosition(), expected->second.getPosition()) << row.name;
         if (expected->second.getWidth() >= 0)
-            EXPECT_EQ (bounds.getWidth(), expected->second.getWidth()) << row.name;
-        if (expected->second.getWidth() >= 0)
-            EXPECT_EQ (bounds.getHeight(), expected->second.getHeight()) << row.name;
+            EXPECT_EQ (bounds.withZeroOrigin(), expected->second.withZeroOrigin()) << row.name;
 
         // a child lives in its row's parent whenever it is shown (pages, pop-ups and the preset
         // browser come and go)
@@ -384,15 +382,22 @@ TEST_F (EditorFixture, ARefreshDismissesAnOpenDialogWithItsButtons)
     EXPECT_FALSE (called);
 }
 
-TEST_F (EditorFixture, TabAndModelEditorPageSurviveReopening)
+TEST_F (EditorFixture, TabEditModeAndModelEditorPageSurviveReopening)
 {
     MouseDriver (*editor->getEnvelopeTabs().getTabButton (2)).click (5, 5);
     EXPECT_EQ (processor->getSynth().selectedEnvelopeTab.load(), 2);
+    auto& toolbar = dynamic_cast<EditModes&> (child ("edit-mode toolbar"));
+    MouseDriver (toolbar.getModeButtons().getButton (1)).click (5, 5);
+    MouseDriver (toolbar.getFineTuneSwitch()).click (5, 5);
+    ASSERT_EQ (toolbar.getSelectedMode(), 1);
 
     reopenEditor();
     EXPECT_TRUE (editor->getEnvelopeTabs().getTabButton (2)->isSelected());
     EXPECT_EQ (child ("pitch page").getParentComponent(), editor.get());
     EXPECT_EQ (child ("gain page").getParentComponent(), nullptr);
+    auto& reopened = dynamic_cast<EditModes&> (child ("edit-mode toolbar"));
+    EXPECT_EQ (reopened.getSelectedMode(), 1);
+    EXPECT_TRUE (reopened.isFineTune());
 
     // the model-editor button opens the model editor over the window, and a new window reopens it
     EXPECT_FALSE (static_cast<DMPopupView&> (child ("model-editor page")).isShown());
@@ -424,11 +429,15 @@ TEST_F (EditorFixture, TimerMarksTheSoundingVoicesOnEachPage)
     for (int i = 0; i < 4; ++i)
         processor->processBlock (buffer, midi);
 
+    const auto markers = [this] (const char* page)
+    {
+        return dynamic_cast<ADSREnvelopeContainer&> (child (page)).getPlayingNotes().getCount();
+    };
     editor->timerCallback();
-    EXPECT_EQ (editor->getVoiceMarkerCount (2), 3); // pitch
-    EXPECT_EQ (editor->getVoiceMarkerCount (0), 2); // gain
-    EXPECT_EQ (editor->getVoiceMarkerCount (3), 2); // filter
-    EXPECT_EQ (editor->getVoiceMarkerCount (1), 2); // depth
+    EXPECT_EQ (markers ("pitch page"), 3);
+    EXPECT_EQ (markers ("gain page"), 2);
+    EXPECT_EQ (markers ("filter page"), 2);
+    EXPECT_EQ (markers ("depth page"), 2);
     EXPECT_GT (editor->getOutputMeterLevel (0), 0.0f);
 
     // the frequencies and zone-curve values went into the synthesiser's scratch arrays in pairs
@@ -446,8 +455,8 @@ TEST_F (EditorFixture, TimerMarksTheSoundingVoicesOnEachPage)
     synth.stopAllVoices();
     const float level = editor->getOutputMeterLevel (0);
     editor->timerCallback();
-    for (int type = 0; type < 4; ++type)
-        EXPECT_EQ (editor->getVoiceMarkerCount (type), 0) << type;
+    for (const auto* page : { "pitch page", "gain page", "filter page", "depth page" })
+        EXPECT_EQ (markers (page), 0) << page;
     EXPECT_FLOAT_EQ (editor->getOutputMeterLevel (0), level * 0.9f);
 }
 

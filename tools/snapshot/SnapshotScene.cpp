@@ -32,10 +32,11 @@ SnapshotScene::~SnapshotScene()
 
 void SnapshotScene::editGainEnvelope()
 {
-    // a bump in the decay and a lower loop: a curve a user has worked on, not the default
+    // a dip in the decay and a knee in the release, as a user adds them (away from the points
+    // already there): a curve someone has worked on, not the default
     auto& envelope = processor->getSynth().getGainEnvelope();
-    envelope.addPoint (1.45f, 0.8f, 0.5f, 0.6f);
-    envelope.addPoint (2.5f, 0.35f, 0.5f, 0.4f);
+    envelope.addPoint (1.4f, 0.55f, 0.5f, 0.85f);
+    envelope.addPoint (3.35f, 0.45f, 0.5f, 0.2f);
     envelope.publishSnapshot();
 }
 
