@@ -787,7 +787,7 @@ void MarluneAudioProcessorEditor::setIndicatorLevels (float, float)
 
 void MarluneAudioProcessorEditor::feedModelEditorPage (int markerCount)
 {
-    // issue M2: while the manual import shows, its own bucket row and preview switch are fed instead
+    // import road, to come: while the manual import shows, its own bucket row and preview switch are fed instead
     auto& synth = marluneProcessor.getSynth();
     auto& row = modelEditorPage.getBucketsManager();
     auto& pad = row.getPad();

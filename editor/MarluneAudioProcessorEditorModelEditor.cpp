@@ -82,7 +82,7 @@ void MarluneAudioProcessorEditor::sampleEditorClosed()
 
 ModelFileBrowser* MarluneAudioProcessorEditor::getModelFileBrowser()
 {
-    // issue M2: the window's model file browser
+    // import road, to come: the window's model file browser
     return nullptr;
 }
 

@@ -327,6 +327,8 @@ void BucketEditView::chooseCurvePreset (int index)
             curve->publishSnapshot();
             curveEditor.refresh();
             curveEditor.repaint();
+            // the thumbnail behind the pop-up follows at once rather than when the pop-up closes
+            curveButton.renderThumbnail();
             if (changeDelegate != nullptr)
                 changeDelegate->bucketChanged();
         }

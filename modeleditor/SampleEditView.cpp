@@ -274,7 +274,7 @@ void SampleEditView::followShownBucket()
 
 void SampleEditView::openManualImport()
 {
-    // issue M2: the manual import page opens here on the processor's pending import
+    // import road, to come: the manual import page opens here on the processor's pending import
 }
 
 //==================================================================================================
@@ -351,12 +351,12 @@ bool SampleEditView::saveModelInPlace()
 
 void SampleEditView::openSaveAsBrowser()
 {
-    // issue M2: the page's own model browser in save mode, at (57, 48) with 400 x 330
+    // import road, to come: the page's own model browser in save mode, at (57, 48) with 400 x 330
 }
 
 void SampleEditView::openModelBrowser()
 {
-    // issue M2: the window's shared model browser (delegate.getModelFileBrowser) at (57, 58), 450 x 310
+    // import road, to come: the window's shared model browser (delegate.getModelFileBrowser) at (57, 58), 450 x 310
 }
 
 void SampleEditView::show()

@@ -81,7 +81,7 @@ public:
     void setModelSaved (bool saved);
     /** Shows a zone (none: nothing) in the bucket editor and selects it in the bucket row. */
     void selectBucket (Marlune::Bucket* zone);
-    /** The manual import page over this one (issue M2's import road). */
+    /** The manual import page over this one (the import road, to come). */
     void openManualImport();
 
     /** The synth button: returns to the synthesiser, first offering to save an unsaved model. */
@@ -164,16 +164,16 @@ private:
 
     EditorModes editorModes;
     DMAssetArchive* assets = nullptr;
-    /** An import waits until the model was saved under a new name (issue M2's import road). */
+    /** An import waits until the model was saved under a new name (the import road, to come). */
     bool importAfterSave = false;
-    // issue M2: the manual import page and the page's own save-mode model browser
+    // import road, to come: the manual import page and the page's own save-mode model browser
     Delegate* delegate = nullptr;
     AudioModel* model = nullptr;
     DMButton synthButton, loadModelButton, boostButton, saveButton, saveAsButton, undoButton, redoButton;
-    // issue M2: the drop target for audio files, 183 x 101 at (355, 16)
+    // import road, to come: the drop target for audio files, 183 x 101 at (355, 16)
     WavetableOscillator* previewOscillator = nullptr;
     BucketEditView bucketEditor;
-    // issue M2: the import-mode chooser (240 x 272 at (w / 2 - 120, 58)), the import question and
+    // import road, to come: the import-mode chooser (240 x 272 at (w / 2 - 120, 58)), the import question and
     // the activity dialog with its indicator
     DMDialog dialog;
     juce::Label modelNameLabel;
