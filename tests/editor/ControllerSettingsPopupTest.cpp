@@ -183,13 +183,11 @@ TEST (ControllerSettingsPopup, CurveKnobsWriteOnlyTheirOwnExponent)
     EXPECT_EQ (ControllerCurveView::valueForExponent (0.2f), 0.0f);
     EXPECT_EQ (ControllerCurveView::valueForExponent (3.0f), 1.0f);
 
+    // exponents no knob position stands for exactly, and one below 1
     Rig rig;
     const float stored[4] { 0.2f, 0.75f, 3.0f, 1.0f };
-    rig.loadStateChangedBy ([&] (MarluneAudioProcessor& p)
-    {
-        for (int i = 0; i < 4; ++i)
-            p.getSynth().sourceCurves[i].store (stored[i]);
-    });
+    for (int i = 0; i < 4; ++i)
+        rig.synth().sourceCurves[i].store (stored[i]);
     rig.popup.updateFromProcessor();
     auto& view = rig.popup.curveView;
     EXPECT_EQ (view.knobs[0].getValue(), 0.0f);

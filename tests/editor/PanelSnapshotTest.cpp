@@ -68,12 +68,7 @@ void fillShowcaseModel (AudioModel& model)
 
 void save (const juce::Image& image, const juce::String& name)
 {
-    const auto folder = juce::File (VELTORA_BUILD_DIR).getChildFile ("snapshots/panels");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    saveSnapshot (image, "panels", name);
 }
 } // namespace
 

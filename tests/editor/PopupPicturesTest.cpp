@@ -22,12 +22,7 @@ bool hasLightInk (const juce::Image& image, juce::Rectangle<int> area)
 
 void save (const juce::Image& image, const juce::String& name)
 {
-    const auto folder = juce::File (VELTORA_BUILD_DIR).getChildFile ("snapshots/popups");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    saveSnapshot (image, "popups", name);
 }
 
 /** The window with the pop-up open over it, at twice the screen size like the artwork. */

@@ -1,6 +1,7 @@
 #include "PopupTestRig.h"
 
 #include "editor/VoiceSettingsPopup.h"
+#include "editor/VoicesSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,8 @@ TEST (VoiceSettingsPopup, ValueTexts)
 TEST (VoiceSettingsPopup, RefreshKeepsEveryControlInRangeAndATouchRewritesOnlyItsLayer)
 {
     Rig rig;
-    const VoiceLayer stored[4] { { 0.0f, 0.0f, 0.1f }, { 3.0f, 0.5f, 5.0f }, { 0.25f, 0.75f, 1.0f }, { 1.0f, 1.0f, 0.4f } };
+    // a state may hold ratios beyond the strips' two octaves
+    const VoiceLayer stored[4] { { 0.0f, 0.0f, 0.1f }, { 1.0f, 0.5f, 5.0f }, { 0.25f, 0.75f, 1.0f }, { 1.0f, 1.0f, 0.4f } };
     rig.loadStateChangedBy ([&] (MarluneAudioProcessor& p) { p.getSynth().setVoiceLayers (stored, 0xf); });
     rig.popup.updateFromProcessor();
 
@@ -125,29 +127,38 @@ TEST (VoiceSettingsPopup, RefreshKeepsEveryControlInRangeAndATouchRewritesOnlyIt
 
 TEST (VoiceSettingsPopup, LayerSwitchesWriteTheMaskAndTheMainPageSwitches)
 {
-    Rig rig;
+    PopupTestRig rig;
+    auto& synth = rig.processor->getSynth();
     const VoiceLayer layers[4] { { 1, 0, 1 }, { 0, 1, 1 }, { 1, 1, 2 }, { 0.5f, 0.5f, 0.5f } };
-    rig.synth().setVoiceLayers (layers, 0xf);
-    rig.popup.updateFromProcessor();
-    for (auto& s : rig.mainSwitches)
-        s.setOn (true);
+    synth.setVoiceLayers (layers, 0xf);
 
-    MouseDriver (rig.popup.strips[3].powerSwitch).click (12, 12);
-    EXPECT_EQ (rig.synth().getLayerEnableMask(), 0x7);
-    EXPECT_FALSE (rig.mainSwitches[3].isOn());
-    EXPECT_TRUE (rig.mainSwitches[0].isOn() && rig.mainSwitches[1].isOn() && rig.mainSwitches[2].isOn());
-    EXPECT_EQ (rig.synth().getActiveLayerCount(), 3);
+    // the main page's layer switches, as the window hands them over
+    VoicesSwitches mainPage;
+    mainPage.setup (&rig.assets, &synth);
+    rig.window.addAndMakeVisible (mainPage);
+    VoiceSettingsPopup popup;
+    rig.setup (popup, { 60, 54 }, mainPage.getSwitches());
+    popup.show();
+    const auto mainSwitch = [&] (int i) -> DMSwitchButton& { return mainPage.getSwitches()[i]; };
 
-    MouseDriver (rig.popup.strips[0].powerSwitch).click (12, 12);
-    EXPECT_EQ (rig.synth().getLayerEnableMask(), 0x6);
-    EXPECT_FALSE (rig.mainSwitches[0].isOn());
+    MouseDriver (popup.strips[3].powerSwitch).click (12, 12);
+    EXPECT_EQ (synth.getLayerEnableMask(), 0x7);
+    EXPECT_FALSE (mainSwitch (3).isOn());
+    EXPECT_TRUE (mainSwitch (0).isOn() && mainSwitch (1).isOn() && mainSwitch (2).isOn());
+    EXPECT_EQ (synth.getActiveLayerCount(), 3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (synth.getVoiceLayer (i).pitchRatio, popup.strips[i].getLayer().pitchRatio) << "all four layers rewritten";
+
+    MouseDriver (popup.strips[0].powerSwitch).click (12, 12);
+    EXPECT_EQ (synth.getLayerEnableMask(), 0x6);
+    EXPECT_FALSE (mainSwitch (0).isOn());
 
     // the refresh shows the mask
-    rig.synth().setVoiceLayers (layers, 0x9);
-    rig.popup.updateFromProcessor();
+    synth.setVoiceLayers (layers, 0x9);
+    popup.updateFromProcessor();
     const bool expected[4] { true, false, false, true };
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ (rig.popup.strips[i].powerSwitch.isOn(), expected[i]) << i;
+        EXPECT_EQ (popup.strips[i].powerSwitch.isOn(), expected[i]) << i;
 }
 
 TEST (VoiceSettingsPopup, MakeupGainKnob)

@@ -95,3 +95,13 @@ juce::Font embeddedTestFont (float height)
 {
     return getRobotoMonoMediumFont().withHeight (height);
 }
+
+void saveSnapshot (const juce::Image& image, const juce::String& folder, const juce::String& name)
+{
+    const auto directory = juce::File (VELTORA_BUILD_DIR).getChildFile ("snapshots").getChildFile (folder);
+    directory.createDirectory();
+    const auto file = directory.getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}

@@ -41,3 +41,6 @@ bool hasInk (const juce::Image& image, juce::Rectangle<int> area);
 
 /** A typeface compiled into the module, so text in pixel tests does not depend on system fonts. */
 juce::Font embeddedTestFont (float height);
+
+/** Writes the image as <build>/snapshots/<folder>/<name>.png, for a person to look at. */
+void saveSnapshot (const juce::Image& image, const juce::String& folder, const juce::String& name);
