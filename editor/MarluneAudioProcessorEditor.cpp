@@ -1,6 +1,5 @@
 #include "editor/MarluneAudioProcessorEditor.h"
 
-#include "engine/dsp/Decibels.h"
 #include "engine/params/ParameterTable.h"
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "engine/storage/AppDataFolder.h"
@@ -120,8 +119,9 @@ void MarluneAudioProcessorEditor::buildLoadModelButton()
 
 void MarluneAudioProcessorEditor::buildSoundModelPad()
 {
-    soundModelPad.setBackgroundImage (image ("bg_synthcornershadows.png"));
+    soundModelPad.setOverlayImage (image ("bg_synthcornershadows.png"));
     addAndMakeVisible (soundModelPad);
+    soundModelPad.setup (&marluneProcessor.getAudioModel(), &assets);
 }
 
 void MarluneAudioProcessorEditor::buildEnvelopePages()
@@ -244,13 +244,14 @@ void MarluneAudioProcessorEditor::buildEnvelopeTabs()
 
 void MarluneAudioProcessorEditor::buildModulationMatrix()
 {
-    modulationMatrix.setBackgroundImage (image ("bg_matrix.png"));
+    auto& synth = marluneProcessor.getSynth();
+    modulationMatrix.setup (&synth.getModulationMatrix(), &synth.getLfoModulationMatrix(), &assets);
     addAndMakeVisible (modulationMatrix);
 }
 
 void MarluneAudioProcessorEditor::buildLayerSwitches()
 {
-    layerSwitches.setBackgroundImage (image ("bg_voices.png"));
+    layerSwitches.setup (&assets, &marluneProcessor.getSynth());
     addAndMakeVisible (layerSwitches);
 }
 
@@ -298,14 +299,12 @@ void MarluneAudioProcessorEditor::buildModelEditorButtonAndBadge()
 void MarluneAudioProcessorEditor::buildOutputSection()
 {
     setupKnob (outputKnob, P::outputGain, "Output", labelTextColour, juce::Colour (0xff3171b3), 5.0f);
-    outputSection.setBackgroundImage (image ("bg_output.png"));
-    outputSection.addAndMakeVisible (outputKnob);
-    outputKnob.setBounds (placeOf (outputKnob));
+    outputSection.setup (&assets, &outputKnob);
     addAndMakeVisible (outputSection);
 }
 
 void MarluneAudioProcessorEditor::buildEffectStrip (DMButton& editButton, DMSwitchButton& powerSwitch,
-                                                   MarluneSlider& sendSlider, PendingPanel& indicator,
+                                                   MarluneSlider& sendSlider, SignalIndicator& indicator,
                                                    PendingPopup& popup, int sendParameter, bool isOff)
 {
     popup.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
@@ -335,8 +334,8 @@ void MarluneAudioProcessorEditor::buildEqualiser()
                          ! marluneProcessor.isEqOff(), this);
     addAndMakeVisible (eqPowerSwitch);
 
-    eqCurve.setBackgroundImage (image ("bg_eq.png"));
-    eqCurve.setOnClick ([this] { showPopup (eqPopup); });
+    eqCurve.setup (&marluneProcessor, image ("bg_eq.png"));
+    eqCurve.onClick = [this] { showPopup (eqPopup); };
     addAndMakeVisible (eqCurve);
 }
 
@@ -696,22 +695,11 @@ void MarluneAudioProcessorEditor::showEnvelopePositions()
         p.page.setPlayingPositions (positions, collectEnvelopePositions (p.position, p.onlyGainActive));
 }
 
-float MarluneAudioProcessorEditor::decayMeterLevel (float level, float peak) noexcept
-{
-    const float peakLevel = veltora::decibelsToGain (veltora::gainToDecibels (peak));
-    level *= 0.9f;
-    if (peakLevel > level)
-        level = peakLevel;
-    return level < 0.0001f ? 0.0f : level;
-}
-
 void MarluneAudioProcessorEditor::updateOutputMeter()
 {
-    const float peaks[2] = { marluneProcessor.readAndClearMeter (MarluneAudioProcessor::outputLeft),
-                             marluneProcessor.readAndClearMeter (MarluneAudioProcessor::outputRight) };
-    for (int channel = 0; channel < 2; ++channel)
-        outputMeterLevels[channel] = decayMeterLevel (outputMeterLevels[channel], peaks[channel]);
-    showOutputLevels();
+    const float left = marluneProcessor.readAndClearMeter (MarluneAudioProcessor::outputLeft);
+    const float right = marluneProcessor.readAndClearMeter (MarluneAudioProcessor::outputRight);
+    outputSection.getMeter().takePeaks (left, right);
 }
 
 void MarluneAudioProcessorEditor::updateEffectIndicators()
@@ -746,7 +734,7 @@ void MarluneAudioProcessorEditor::refreshEnvelopeEditors()
 
 void MarluneAudioProcessorEditor::refreshLayerSwitches()
 {
-    // the layer switches re-read the synthesiser's layers (updateFromSynth)
+    layerSwitches.updateFromSynth();
 }
 
 void MarluneAudioProcessorEditor::resetModelEditorPage()
@@ -775,14 +763,10 @@ void MarluneAudioProcessorEditor::pollPopupViews()
     // the equaliser pop-up's curve repaints; the controller-settings pop-up polls its learn flags
 }
 
-void MarluneAudioProcessorEditor::showOutputLevels()
+void MarluneAudioProcessorEditor::setIndicatorLevels (float delayLevel, float reverbLevel)
 {
-    // the output section's meter takes outputMeterLevels and repaints
-}
-
-void MarluneAudioProcessorEditor::setIndicatorLevels (float, float)
-{
-    // the delay and reverb indicators' setLevel
+    delayIndicator.setLevel (delayLevel);
+    reverbIndicator.setLevel (reverbLevel);
 }
 
 void MarluneAudioProcessorEditor::feedModelEditorPage (int markerCount)
@@ -799,10 +783,14 @@ void MarluneAudioProcessorEditor::feedModelEditorPage (int markerCount)
     modelEditorPage.getEditorModes().updatePreviewState();
 }
 
-void MarluneAudioProcessorEditor::feedSoundModelPad (int)
+void MarluneAudioProcessorEditor::feedSoundModelPad (int markerCount)
 {
-    // the sound-model pad takes the voice frequencies, zone-curve values and their count as its
-    // markers and repaints
+    // the pad reads the synthesiser's arrays until the next tick rewrites them
+    auto& synth = marluneProcessor.getSynth();
+    soundModelPad.markerFrequencies = synth.timerVoiceFrequencies;
+    soundModelPad.markerPositions = synth.timerVoiceCurveValues;
+    soundModelPad.markerCount = markerCount;
+    soundModelPad.repaint();
 }
 
 void MarluneAudioProcessorEditor::updateEditModes()
@@ -817,5 +805,5 @@ void MarluneAudioProcessorEditor::repaintEqCurve()
 
 void MarluneAudioProcessorEditor::renderSoundModelPad()
 {
-    // the sound-model pad re-renders its picture of the model (updateImage)
+    soundModelPad.updateImage();
 }

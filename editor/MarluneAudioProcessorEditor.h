@@ -2,6 +2,12 @@
 
 #include "editor/ADSREnvelopeContainer.h"
 #include "editor/EditModes.h"
+#include "editor/FilterResponseView.h"
+#include "editor/MainVolume.h"
+#include "editor/MatrixView.h"
+#include "editor/SignalIndicator.h"
+#include "editor/SimpleXYPad.h"
+#include "editor/VoicesSwitches.h"
 #include "widgets/DMAssetArchive.h"
 #include "widgets/DMBackground.h"
 #include "widgets/DMButton.h"
@@ -124,15 +130,17 @@ public:
     juce::Label& getModelNameLabel() noexcept { return modelNameLabel; }
     DMImageComponent& getUnsavedBadge() noexcept { return unsavedBadge; }
     /** The output meter's two levels as the timer left them (0 left, 1 right). */
-    float getOutputMeterLevel (int channel) const noexcept { return outputMeterLevels[channel & 1]; }
-    /** One meter tick: the level falls by 0.9 and jumps up to a higher new peak; levels below
-        0.0001 show as 0, and a peak at or below 0.00001 counts as silence. */
-    static float decayMeterLevel (float level, float peak) noexcept;
+    float getOutputMeterLevel (int channel) noexcept
+    {
+        auto& meter = outputSection.getMeter();
+        return (channel & 1) == 0 ? meter.levelLeft : meter.levelRight;
+    }
+    SimpleXYPad& getSoundModelPad() noexcept { return soundModelPad; }
 
 private:
     //==============================================================================================
-    // Stand-ins for the views other work brings (the model editor, the preset browser, the panels
-    // and pop-ups of the main page): each keeps its place in the layout and
+    // Stand-ins for the views other work brings (the model editor, the preset browser and the
+    // pop-ups of the main page): each keeps its place in the layout and
     // shows the static artwork of the view it stands for, so swapping in the real class is a
     // change of the member's type and of the hook that feeds it.
 
@@ -142,11 +150,6 @@ private:
     {
     public:
         PendingPanel() { setInterceptsMouseClicks (false, true); }
-        void setOnClick (std::function<void()> f) { onClick = std::move (f); setInterceptsMouseClicks (true, true); }
-        void mouseDown (const juce::MouseEvent&) override { if (onClick) onClick(); }
-
-    private:
-        std::function<void()> onClick;
     };
 
     /** A pop-up without contents yet. */
@@ -186,7 +189,7 @@ private:
     void buildModelEditorButtonAndBadge();
     void buildOutputSection();
     void buildEffectStrip (DMButton& editButton, DMSwitchButton& powerSwitch, MarluneSlider& sendSlider,
-                           PendingPanel& indicator, PendingPopup& popup, int sendParameter, bool isOff);
+                           SignalIndicator& indicator, PendingPopup& popup, int sendParameter, bool isOff);
     void buildEqualiser();
     void buildPresetBar();
     void openModelEditorPageStoredInProcessor();
@@ -220,7 +223,6 @@ private:
     void pointModelBrowserAtCurrentModel();
     void updateDelaySyncButton();
     void pollPopupViews();
-    void showOutputLevels();
     void setIndicatorLevels (float delayLevel, float reverbLevel);
     void feedModelEditorPage (int markerCount);
     void feedSoundModelPad (int markerCount);
@@ -247,14 +249,14 @@ private:
     DMBackground background;
     DMButton loadModelButton;
     MarluneKnob outputKnob;
-    PendingPanel outputSection;
+    MainVolume outputSection;
     juce::Label modelNameLabel;
     DMTabButtons envelopeTabs;
     ADSREnvelopeContainer pitchPage, gainPage, filterPage, depthPage;
     DMImageComponent unsavedBadge;
-    PendingPanel modulationMatrix;
-    PendingPanel soundModelPad;
-    PendingPanel layerSwitches;
+    MatrixView modulationMatrix;
+    SimpleXYPad soundModelPad;
+    VoicesSwitches layerSwitches;
     DMButton voiceSettingsButton, controllerSettingsButton;
     SampleEditView modelEditorPage;
     DMButton modelEditorButton;
@@ -265,7 +267,7 @@ private:
     DMSwitchButton delayPowerSwitch;
     MarluneSlider delaySendSlider;
     DMSwitchButton eqPowerSwitch;
-    PendingPanel eqCurve;
+    FilterResponseView eqCurve;
     EditModes editModes;
     DMDialog dialog;
     std::vector<DMDialog::Option> locateOptions, continueOptions, deleteOptions;
@@ -282,7 +284,7 @@ private:
         sampleAndHoldSmoothing, sampleAndHoldRandom;
     DMCheckbox sampleAndHoldSwitch;
 
-    PendingPanel delayIndicator, reverbIndicator;
+    SignalIndicator delayIndicator, reverbIndicator;
     DMTooltip tooltip;
     PendingPopup voiceSettingsPopup, reverbPopup, delayPopup, eqPopup, controllerSettingsPopup;
     MarluneAudioProcessor& marluneProcessor;
@@ -290,7 +292,6 @@ private:
 
     /** The output section's place, computed from the width of the first layout and then kept. */
     int outputSectionOffset = -1;
-    float outputMeterLevels[2] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneAudioProcessorEditor)
 };

@@ -8,7 +8,9 @@ void MatrixTooltip::paintText (juce::Graphics& g)
 
     g.setColour (textColour);
     g.setFont (font);
-    g.drawText (tokens[0], juce::Rectangle<float> (2.0f, 5.0f, w - 4.0f, 12.0f), juce::Justification::centred, true);
+    // the longest target names run a few pixels past their bubble: squeezed a little, not cut short
+    g.drawFittedText (tokens[0], juce::Rectangle<float> (2.0f, 5.0f, w - 4.0f, 12.0f).toNearestInt(),
+                      juce::Justification::centred, 1, 0.8f);
     g.setFont (font.withHeight (15.0f));
     g.drawText (tokens[1], juce::Rectangle<float> (2.0f, 22.0f, w - 4.0f, 20.0f), juce::Justification::centred, true);
 }

@@ -288,6 +288,11 @@ TEST_F (EditorFixture, StateChangeRefreshesEveryView)
     other.setReverbOff (! processor->isReverbOff());
     other.setDelayOff (! processor->isDelayOff());
     other.setEqOff (! processor->isEqOff());
+    // layers 2 and 4 switched off
+    veltora::VoiceLayer layers[MarluneSynth::numLayers];
+    for (int k = 0; k < MarluneSynth::numLayers; ++k)
+        layers[k] = other.getSynth().getVoiceLayer (k);
+    other.getSynth().setVoiceLayers (layers, 0b0101);
     const auto state = stateOf (other);
 
     processor->setStateInformation (state.getData(), (int) state.getSize());
@@ -299,6 +304,9 @@ TEST_F (EditorFixture, StateChangeRefreshesEveryView)
     EXPECT_EQ (dynamic_cast<DMSwitchButton&> (child ("reverb power switch")).isOn(), ! other.isReverbOff());
     EXPECT_EQ (dynamic_cast<DMSwitchButton&> (child ("delay power switch")).isOn(), ! other.isDelayOff());
     EXPECT_EQ (dynamic_cast<DMSwitchButton&> (child ("EQ power switch")).isOn(), ! other.isEqOff());
+    auto* layerSwitches = dynamic_cast<VoicesSwitches&> (child ("layer switches")).getSwitches();
+    for (int i = 0; i < VoicesSwitches::numSwitches; ++i)
+        EXPECT_EQ (layerSwitches[i].isOn(), i % 2 == 0) << "layer " << i;
     EXPECT_EQ (editor->getModelNameLabel().getText(), processor->getModelFileName());
     EXPECT_FALSE (editor->getDialog().isShown());
 }
@@ -439,6 +447,11 @@ TEST_F (EditorFixture, TimerMarksTheSoundingVoicesOnEachPage)
     EXPECT_EQ (markers ("filter page"), 2);
     EXPECT_EQ (markers ("depth page"), 2);
     EXPECT_GT (editor->getOutputMeterLevel (0), 0.0f);
+    // the sound-model pad marks every sounding voice, reading the synthesiser's own arrays
+    const auto& pad = editor->getSoundModelPad();
+    EXPECT_EQ (pad.markerCount, 3);
+    EXPECT_EQ (pad.markerFrequencies, synth.timerVoiceFrequencies);
+    EXPECT_EQ (pad.markerPositions, synth.timerVoiceCurveValues);
 
     // the frequencies and zone-curve values went into the synthesiser's scratch arrays in pairs
     int sounding = 0;
@@ -457,6 +470,7 @@ TEST_F (EditorFixture, TimerMarksTheSoundingVoicesOnEachPage)
     editor->timerCallback();
     for (const auto* page : { "pitch page", "gain page", "filter page", "depth page" })
         EXPECT_EQ (markers (page), 0) << page;
+    EXPECT_EQ (pad.markerCount, 0);
     EXPECT_FLOAT_EQ (editor->getOutputMeterLevel (0), level * 0.9f);
 }
 
@@ -471,8 +485,12 @@ TEST (EditorMeters, FallByATenthPerTickAndSnapToSilence)
         { 0.0f, 0.001f, 0.001f },
     };
     for (const auto& c : cases)
-        EXPECT_NEAR (MarluneAudioProcessorEditor::decayMeterLevel (c.level, c.peak), c.expected, 1e-6f)
-            << c.level << " " << c.peak;
+    {
+        VUMeter meter;
+        meter.levelLeft = c.level;
+        meter.takePeaks (c.peak, 0.0f);
+        EXPECT_NEAR (meter.levelLeft, c.expected, 1e-6f) << c.level << " " << c.peak;
+    }
 }
 
 TEST_F (EditorFixture, ModelLoadsAfterTheWindowClosedReachNoWindow)

@@ -1,5 +1,8 @@
 #include "SnapshotScene.h"
 
+#include "engine/params/ParameterTable.h"
+#include "engine/synth/ModulationMatrix.h"
+
 namespace
 {
     constexpr int blockSize = 512;
@@ -19,6 +22,7 @@ SnapshotScene::SnapshotScene (const juce::File& assetArchive, const juce::File& 
     processor->setDelayOff (false);
     processor->setReverbOff (false);
     editGainEnvelope();
+    shapeSound();
 
     editor.reset (dynamic_cast<MarluneAudioProcessorEditor*> (processor->createEditor()));
     playChord();
@@ -38,6 +42,29 @@ void SnapshotScene::editGainEnvelope()
     envelope.addPoint (1.4f, 0.55f, 0.5f, 0.85f);
     envelope.addPoint (3.35f, 0.45f, 0.5f, 0.2f);
     envelope.publishSnapshot();
+}
+
+void SnapshotScene::shapeSound()
+{
+    // modulation routes of both signs in both matrices, and an equaliser with a low cut and a
+    // presence lift, so the matrix and the curve show what a worked-on sound shows
+    auto& synth = processor->getSynth();
+    const struct { veltora::ModulationMatrix& matrix; int source, target; float amount; } routes[] = {
+        { synth.getModulationMatrix(), 0, 2, 0.8f },
+        { synth.getModulationMatrix(), 2, 0, 0.5f },
+        { synth.getModulationMatrix(), 3, 3, -0.6f },
+        { synth.getLfoModulationMatrix(), 1, 0, 0.35f },
+        { synth.getLfoModulationMatrix(), 0, 3, -0.9f },
+    };
+    for (const auto& r : routes)
+        r.matrix.set (r.source, r.target, r.amount);
+
+    namespace P = veltora::ParameterTable;
+    const struct { int index; float value; } knobs[] = {
+        { P::eqLowShelfGain, 0.25f }, { P::eqPeak2Gain, 0.72f }, { P::eqPeak2Frequency, 0.7f },
+    };
+    for (const auto& k : knobs)
+        processor->getParameterObject (k.index)->setValueNotifyingHost (k.value);
 }
 
 void SnapshotScene::playChord()

@@ -6,8 +6,8 @@
 #include <memory>
 
 /** What a shot of the editor shows: a processor in a product folder of its own, with the asset
-    archive installed, a chord sounding (one note already released) and an edited gain envelope,
-    and its editor opened and ticked as a host shows it. Message thread. */
+    archive installed, a chord sounding (one note already released), an edited gain envelope, a
+    few modulation routes and an equaliser curve, and its editor opened and ticked as a host shows it. Message thread. */
 class SnapshotScene
 {
 public:
@@ -29,6 +29,7 @@ public:
 private:
     void playChord();
     void editGainEnvelope();
+    void shapeSound();
 
     std::unique_ptr<MarluneAudioProcessor> processor;
     std::unique_ptr<MarluneAudioProcessorEditor> editor;

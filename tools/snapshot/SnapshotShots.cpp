@@ -3,6 +3,7 @@
 
 #include "engine/params/ParameterTable.h"
 #include "engine/model/AudioModel.h"
+#include "tests/support/GuiTestHelpers.h"
 
 #include <cmath>
 
@@ -43,6 +44,23 @@ namespace
         // the tooltip fades in over its own timer's ticks
         for (int i = 0; i < 12; ++i)
             editor.getTooltip().timerCallback();
+    }
+
+    /** A modulation cell dragged up, its target and amount in the bubble. */
+    void dragMatrixCell (SnapshotScene& scene)
+    {
+        auto* matrix = dynamic_cast<MatrixView*> (scene.getEditor().findLayoutChild ("modulation matrix"));
+        if (matrix == nullptr)
+            return;
+        // the velocity column's third row, from the middle of its cell
+        const float cell = matrix->getCellSize();
+        const float x = 2.5f * cell, y = 49.0f + 2.5f * cell;
+        MouseDriver mouse (*matrix);
+        mouse.press (x, y);
+        mouse.drag (x, y - 20.0f);
+        mouse.drag (x, y - 40.0f);
+        for (int i = 0; i < 12; ++i)
+            matrix->getTooltip().timerCallback();
     }
 
     /** Cycles as a recording would leave them: zones spread over the keyboard, each a few recordings
@@ -133,6 +151,7 @@ namespace
         { "pitch-page", "the pitch envelope page with its LFO", [] (SnapshotScene& s) { selectTab (s, 2); } },
         { "filter-page", "the filter envelope page with the filter", [] (SnapshotScene& s) { selectTab (s, 3); } },
         { "knob-tooltip", "a knob held, its value in the tooltip", holdFilterKnob },
+        { "matrix-drag", "a modulation amount being dragged, its target and amount in the bubble", dragMatrixCell },
         { "missing-model", "the dialog for a state whose sound model is missing", loseTheModel },
         { "model-page", "the model editor on a model of several zones, one chosen and part selected", openModelPage },
         { "model-curve", "the model editor with the chosen zone's curve pop-up open", openCurvePopup },
