@@ -2,6 +2,7 @@
 #include "tests/support/GuiTestHelpers.h"
 
 #include "engine/params/ParameterTable.h"
+#include "engine/synth/ModulationMatrix.h"
 #include "engine/synth/SynthesiserVoiceExt.h"
 
 #include <map>
@@ -326,6 +327,40 @@ TEST_F (EditorFixture, PowerSwitchesWriteTheEffectSwitches)
         EXPECT_EQ (((*processor).*s.isOff)(), ! wasOff) << s.name;
         EXPECT_EQ (button.isOn(), wasOff) << s.name;
     }
+}
+
+TEST_F (EditorFixture, MainPagePanelsWorkOnTheProcessorsOwnState)
+{
+    auto& synth = processor->getSynth();
+
+    // a matrix cell dragged up by a quarter of the grid: its own matrix and target take half
+    const struct { int column, row; veltora::ModulationMatrix& matrix; int target; } cells[] = {
+        { 0, 0, synth.getModulationMatrix(), 0 },    // "Gain"
+        { 1, 4, synth.getLfoModulationMatrix(), 0 }, // "LFO Pitch amount"
+    };
+    auto& matrixView = dynamic_cast<MatrixView&> (child ("modulation matrix"));
+    for (const auto& c : cells)
+    {
+        MouseDriver mouse (matrixView);
+        const float cell = matrixView.getCellSize();
+        const float x = ((float) c.column + 0.5f) * cell, y = 49.0f + ((float) c.row + 0.5f) * cell;
+        mouse.press (x, y);
+        mouse.drag (x, y - 2.0f * cell);
+        mouse.release (x, y - 2.0f * cell);
+        EXPECT_FLOAT_EQ (c.matrix.get (c.column, c.target), 0.5f) << c.column << ", " << c.row;
+    }
+
+    // a layer switch writes the synthesiser's layer mask
+    const int mask = synth.getLayerEnableMask();
+    auto* layerSwitches = dynamic_cast<VoicesSwitches&> (child ("layer switches")).getSwitches();
+    MouseDriver (layerSwitches[1]).click (12, 12);
+    EXPECT_EQ (synth.getLayerEnableMask(), mask ^ 0b10);
+
+    // the equaliser curve opens its pop-up
+    auto& eqPopup = dynamic_cast<DMPopupView&> (child ("equaliser pop-up"));
+    EXPECT_FALSE (eqPopup.isShown());
+    MouseDriver (child ("EQ curve")).click (40, 40);
+    EXPECT_TRUE (eqPopup.isShown());
 }
 
 TEST_F (EditorFixture, MissingModelAsksToLocateItAndLocateReachesTheFileDialogs)

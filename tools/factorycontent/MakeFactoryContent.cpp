@@ -1,117 +1,239 @@
-// Writes the factory content installed into the product folder: the factory patches, one folder
-// per category under "Factory Presets", and the factory model they play under "Factory Models".
-// Every patch starts from the compiled-in default state and changes only what its row lists, so the
-// sounds stay tied to the engine's own defaults. usage: MakeFactoryContent <output folder>
+// Writes the factory content installed into the product folder: the factory models under
+// "Factory Models", made by the product's own analysis from held notes of a General MIDI sound font,
+// and the factory patches, one folder per category under "Factory Presets", written from the patch
+// table through the processor's own state writer with their levels matched.
+//
+//   MakeFactoryContent <output folder> --fluidsynth <program> --soundfont <file> --cache <folder>
+//                      [--listen <folder>]
+//
+// The rendered notes are kept in the cache folder and rendered again only when their inputs change.
+// --listen also writes every patch's reference chord and every model's notes as WAV files there.
 
-#include "engine/params/ParameterTable.h"
-#include "engine/processor/MarluneAudioProcessor.h"
+#include "FactoryInstruments.h"
+#include "FactoryModelBuilder.h"
+#include "FactoryNoteRenderer.h"
+#include "FactoryPatchWriter.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
-#include <iostream>
-#include <vector>
+#include <cstdio>
+#include <limits>
+#include <map>
 
 namespace
 {
-    namespace table = veltora::ParameterTable;
+    using veltora::factory::instruments;
 
-    struct Setting
+    struct Options
     {
-        int parameter;
-        float normalised;
+        juce::File out, fluidsynth, soundFont, cache, listen;
     };
 
-    struct FactoryPatch
+    bool parse (int argc, char** argv, Options& o)
     {
-        const char* categoryFolder;
-        const char* fileName;
-        bool reverbOff, delayOff, eqOff;
-        int reverbCharacter;
-        std::vector<Setting> settings;
-    };
-
-    // The default patch comes first: the default sound with a modest room and a quiet echo, which
-    // is how a new instance should sound.
-    const std::vector<FactoryPatch> patches = {
-        { "01_Natural Voices", "01_Init", false, false, true, 0,
-          { { table::reverbSend, 0.22f }, { table::reverbDecay, 0.45f }, { table::reverbWidth, 0.8f },
-            { table::delaySync, 3.0f / 7.0f }, { table::delaySend, 0.12f }, { table::delayFeedback, 0.35f },
-            { table::delayWidth, 0.7f } } },
-        { "01_Natural Voices", "02_Close Room", false, true, true, 1,
-          { { table::reverbSend, 0.15f }, { table::reverbDecay, 0.25f }, { table::reverbWidth, 0.6f } } },
-        { "01_Natural Voices", "03_Slow Breath", false, false, true, 4,
-          { { table::gainAttack, 0.45f }, { table::gainRelease, 0.5f }, { table::reverbSend, 0.3f },
-            { table::reverbDecay, 0.55f }, { table::delaySync, 2.0f / 7.0f }, { table::delaySend, 0.1f },
-            { table::delayFeedback, 0.3f } } },
-        { "02_Pads", "01_Wide Pad", false, false, true, 2,
-          { { table::gainAttack, 0.6f }, { table::gainRelease, 0.65f }, { table::humanize, 0.4f },
-            { table::reverbSend, 0.4f }, { table::reverbDecay, 0.75f }, { table::reverbWidth, 1.0f },
-            { table::delaySync, 1.0f / 7.0f }, { table::delaySend, 0.18f }, { table::delayFeedback, 0.45f },
-            { table::delayWidth, 1.0f } } },
-        { "02_Pads", "02_Dark Swell", false, true, true, 3,
-          { { table::gainAttack, 0.75f }, { table::gainRelease, 0.7f }, { table::filterEnabled, 1.0f },
-            { table::filterFrequency, 0.35f }, { table::filterResonance, 0.2f }, { table::reverbSend, 0.35f },
-            { table::reverbDecay, 0.8f } } },
-    };
-
-    bool writeFile (const juce::File& file, const juce::MemoryBlock& data)
-    {
-        if (! file.getParentDirectory().createDirectory() || ! file.replaceWithData (data.getData(), data.getSize()))
-        {
-            std::cerr << "MakeFactoryContent: cannot write " << file.getFullPathName() << "\n";
+        const auto cwd = juce::File::getCurrentWorkingDirectory();
+        juce::StringArray args;
+        for (int i = 1; i < argc; ++i)
+            args.add (juce::String::fromUTF8 (argv[i]));
+        const auto take = [&] (const char* flag, juce::File& into) {
+            const int at = args.indexOf (flag);
+            if (at < 0 || at + 1 >= args.size())
+                return false;
+            into = cwd.getChildFile (args[at + 1]);
+            args.removeRange (at, 2);
+            return true;
+        };
+        take ("--listen", o.listen);
+        if (! take ("--fluidsynth", o.fluidsynth) || ! take ("--soundfont", o.soundFont) || ! take ("--cache", o.cache)
+            || args.size() != 1)
             return false;
-        }
+        o.out = cwd.getChildFile (args[0]);
         return true;
     }
 
-    bool writePatch (const juce::File& presets, const FactoryPatch& patch, const juce::File& emptyRoot)
+    bool writeFile (const juce::File& file, const void* data, size_t size)
     {
-        // a fresh instance over an empty folder holds exactly the compiled-in default state
-        MarluneAudioProcessor processor (emptyRoot);
-        for (const auto& s : patch.settings)
-            processor.getParameterObject (s.parameter)->setValueNotifyingHost (s.normalised);
-        processor.setReverbOff (patch.reverbOff);
-        processor.setReverbCharacter (patch.reverbCharacter);
-        processor.setDelayOff (patch.delayOff);
-        processor.setEqOff (patch.eqOff);
-
-        juce::MemoryBlock state;
-        processor.saveState (state, true);
-        processor.getPresetLibrary().addHeader (state);
-        return writeFile (presets.getChildFile (patch.categoryFolder)
-                              .getChildFile (juce::String (patch.fileName) + ".vepatch"),
-                          state);
+        if (file.getParentDirectory().createDirectory() && file.replaceWithData (data, size))
+            return true;
+        std::fprintf (stderr, "MakeFactoryContent: cannot write %s\n", file.getFullPathName().toRawUTF8());
+        return false;
     }
 
-    bool writeModel (const juce::File& models, const juce::File& emptyRoot)
+    bool writeModel (AudioModel& model, const juce::File& file)
     {
-        // the fresh instance plays the compiled-in model, which the default patches name
-        MarluneAudioProcessor processor (emptyRoot);
         juce::MemoryOutputStream stream;
-        if (! processor.getAudioModel().writeToStream (stream))
+        return model.writeToStream (stream) && writeFile (file, stream.getData(), stream.getDataSize());
+    }
+
+    bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
+    {
+        file.deleteFile();
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
+            file.createOutputStream().release(), ChordProbe::sampleRate, (unsigned int) audio.getNumChannels(), 24, {}, 0));
+        return writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    }
+
+    std::unique_ptr<juce::AudioBuffer<float>> readFirstChannel (const juce::File& wav)
+    {
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (wav.createInputStream().release(), true));
+        if (reader == nullptr || reader->lengthInSamples > std::numeric_limits<int>::max())
+            return {};
+        auto buffer = std::make_unique<juce::AudioBuffer<float>> (1, (int) reader->lengthInSamples);
+        if (! reader->read (buffer.get(), 0, buffer->getNumSamples(), 0, true, false))
+            return {};
+        return buffer;
+    }
+
+    /** For listening: each model's notes played through the neutral base beside the recorded notes,
+        with the brightness of both. */
+    void compareModels (const Options& o, const juce::AudioBuffer<float>& signal, const juce::File& dataRoot)
+    {
+        using veltora::factory::NoteTiming;
+        std::printf ("\n%-20s %5s %10s %10s\n", "model", "note", "recorded", "played");
+        int slot = 0;
+        for (const auto& instrument : instruments())
+        {
+            juce::String error;
+            const veltora::factory::FactoryPatch probe { "", "probe", instrument.model, {} };
+            auto processor = FactoryPatchWriter::makeProcessor (probe, dataRoot, error);
+            for (int note : instrument.notes)
+            {
+                const double onset = NoteTiming::onsetSeconds (slot++);
+                const int from = (int) ((onset + NoteTiming::analysedFromSeconds) * NoteTiming::sampleRate);
+                const int length = (int) ((NoteTiming::analysedToSeconds - NoteTiming::analysedFromSeconds) * NoteTiming::sampleRate);
+                juce::AudioBuffer<float> recorded (2, length);
+                for (int ch = 0; ch < 2; ++ch)
+                    recorded.copyFrom (ch, 0, signal, 0, from, length);
+                if (processor == nullptr)
+                    continue;
+                const auto played = ChordProbe::play (*processor, { note }, ChordProbe::referenceVelocity, 1.7);
+                std::printf ("%-20s %5d %10.0f %10.0f\n", instrument.model, note, ChordProbe::measure (recorded).centroidHz,
+                             ChordProbe::measure (played).centroidHz);
+                const auto name = juce::File::createLegalFileName (instrument.model) + "-" + juce::String (note);
+                writeWav (o.listen.getChildFile (name + "-recorded.wav"), recorded);
+                writeWav (o.listen.getChildFile (name + "-played.wav"), played);
+            }
+        }
+    }
+
+    juce::File factoryModelsIn (const juce::File& dataRoot)
+    {
+        return dataRoot.getChildFile ("Dunmarrow/Veltora/Factory Models");
+    }
+
+    /** Every factory model, written into the product folder under `dataRoot`. */
+    bool makeModels (const Options& o, const juce::File& dataRoot)
+    {
+        const auto models = factoryModelsIn (dataRoot);
+        juce::String error;
+        FactoryNoteRenderer renderer (o.fluidsynth, o.soundFont, o.cache);
+        const auto notes = renderer.render (instruments(), error);
+        std::unique_ptr<juce::AudioBuffer<float>> signal;
+        if (notes != juce::File())
+            signal = readFirstChannel (notes);
+        if (signal == nullptr)
+        {
+            std::fprintf (stderr, "MakeFactoryContent: %s\n",
+                          error.isNotEmpty() ? error.toRawUTF8() : "cannot read the rendered notes");
             return false;
-        return writeFile (models.getChildFile (MarluneAudioProcessor::defaultModelName), stream.getMemoryBlock());
+        }
+
+        std::printf ("%-20s %5s %8s %6s %6s\n", "model", "note", "analysed", "kept", "strays");
+        bool allBuilt = true;
+        int slot = 0;
+        for (const auto& instrument : instruments())
+        {
+            AudioModel model;
+            std::vector<FactoryModelBuilder::NoteReport> report;
+            const bool built = FactoryModelBuilder::build (instrument, signal->getReadPointer (0), signal->getNumSamples(),
+                                                           slot, model, report, error);
+            slot += (int) instrument.notes.size();
+            for (const auto& r : report)
+                std::printf ("%-20s %5d %8d %6d %6d\n", instrument.model, r.note, r.analysed, r.kept, r.strays);
+            if (built)
+                error = FactoryModelBuilder::check (model, instrument.notes);
+            if (! built || error.isNotEmpty())
+            {
+                std::fprintf (stderr, "MakeFactoryContent: %s: %s\n", instrument.model, error.toRawUTF8());
+                allBuilt = false;
+                error.clear();
+                continue;
+            }
+            if (! writeModel (model, models.getChildFile (instrument.model)))
+                return false;
+        }
+        if (! allBuilt)
+            return false;
+        if (o.listen != juce::File())
+            compareModels (o, *signal, dataRoot);
+
+        // the compiled-in model, which the compiled-in default state names
+        juce::TemporaryFile emptyRoot;
+        emptyRoot.getFile().createDirectory();
+        bool ok = false;
+        {
+            MarluneAudioProcessor processor (emptyRoot.getFile());
+            ok = writeModel (processor.getAudioModel(), models.getChildFile (MarluneAudioProcessor::defaultModelName));
+        }
+        emptyRoot.getFile().deleteRecursively();
+        return ok;
+    }
+
+    bool makePatches (const Options& o, const juce::File& dataRoot, const juce::File& presets)
+    {
+        std::printf ("\n%-18s %-17s %-20s %6s %7s %7s %7s %6s %8s\n", "category", "patch", "model", "gain", "peak",
+                     "rms L", "rms R", "L-R", "centroid");
+        std::map<juce::String, int> numbers;
+        bool allWritten = true;
+        // every patch is tried, so that one build names all the patches that fail
+        for (const auto& patch : veltora::factory::factoryPatches())
+        {
+            FactoryPatchWriter::Result r;
+            juce::String error;
+            if (! FactoryPatchWriter::write (patch, ++numbers[patch.category], dataRoot, presets, r, error))
+            {
+                std::fprintf (stderr, "MakeFactoryContent: %s\n", error.toRawUTF8());
+                allWritten = false;
+                continue;
+            }
+            const auto& m = r.level;
+            std::printf ("%-18s %-17s %-20s %6.3f %7.1f %7.1f %7.1f %6.1f %8.0f\n", patch.category, patch.name, patch.model,
+                         r.outputGain, ChordProbe::toDecibels (m.peak), ChordProbe::toDecibels (m.rmsLeft),
+                         ChordProbe::toDecibels (m.rmsRight), ChordProbe::toDecibels (m.rmsLeft) - ChordProbe::toDecibels (m.rmsRight),
+                         m.centroidHz);
+
+            if (o.listen != juce::File())
+                writeWav (o.listen.getChildFile (r.file.getFileNameWithoutExtension() + ".wav"), r.chord);
+        }
+        return allWritten;
     }
 }
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    Options options;
+    if (! parse (argc, argv, options))
     {
-        std::cerr << "usage: MakeFactoryContent <output folder>\n";
+        std::fprintf (stderr, "usage: MakeFactoryContent <output folder> --fluidsynth <program> --soundfont <file> "
+                              "--cache <folder> [--listen <folder>]\n");
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File out (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    // the models go into a product folder of their own, where the patch writer's processors find them
     juce::TemporaryFile tempRoot;
-    const auto emptyRoot = tempRoot.getFile();
-    emptyRoot.createDirectory();
+    const auto dataRoot = tempRoot.getFile();
+    const auto presets = options.out.getChildFile ("Factory Presets");
+    if (options.listen != juce::File())
+        options.listen.createDirectory();
 
-    bool ok = writeModel (out.getChildFile ("Factory Models"), emptyRoot);
-    for (const auto& patch : patches)
-        ok = ok && writePatch (out.getChildFile ("Factory Presets"), patch, emptyRoot);
+    bool ok = factoryModelsIn (dataRoot).createDirectory() && makeModels (options, dataRoot)
+              && makePatches (options, dataRoot, presets)
+              && factoryModelsIn (dataRoot).copyDirectoryTo (options.out.getChildFile ("Factory Models"));
 
-    emptyRoot.deleteRecursively();
+    dataRoot.deleteRecursively();
     return ok ? 0 : 1;
 }
