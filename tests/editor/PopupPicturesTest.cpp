@@ -6,6 +6,8 @@
 #include "editor/ReverbPopup.h"
 #include "editor/VoiceSettingsPopup.h"
 
+#include "widgets/ValueFormatters.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -24,6 +26,25 @@ void save (const juce::Image& image, const juce::String& name)
 {
     saveSnapshot (image, "popups", name);
 }
+
+/** The read-outs inside the knobs as the editor words them, so the pictures show what a musician sees
+    rather than the parameters' raw numbers. */
+struct EditorValueTexts : ProcessorParameterDelegate
+{
+    using ProcessorParameterDelegate::ProcessorParameterDelegate;
+
+    juce::String getParameterValueText (int index) override
+    {
+        const auto v = getParameterValue (index);
+        switch (index)
+        {
+            case 57: return formatSeconds (v * 4.9f + 0.1f, 2);
+            case 60: return v == 1.0f ? "1000 ms" : formatSeconds (v * 0.95f + 0.05f, 3);
+            case 62: return formatPercent (v);
+            default: return ProcessorParameterDelegate::getParameterValueText (index);
+        }
+    }
+};
 
 /** The window with the pop-up open over it, at twice the screen size like the artwork. */
 juce::Image windowPicture (PopupTestRig& rig)
@@ -56,6 +77,7 @@ TEST (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
     for (const auto& [index, value] : { std::pair<int, float> { 68, 0.7f }, { 71, 0.2f }, { 73, 0.6f }, { 74, 0.85f }, { 77, 0.4f } })
         p.getParameterObject (index)->setValueNotifyingHost (value);
 
+    EditorValueTexts texts { p };
     ReverbPopup reverb;
     DelayPopup delay;
     EQPopup equaliser;
@@ -80,7 +102,8 @@ TEST (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        rig.setup (c.popup, c.position, &rig.mainSwitches[0]);
+        c.popup.setup (&rig.window, nullptr, &rig.assets, rig.processor.get(), &texts, &rig.mainSwitches[0]);
+        c.popup.setBounds ({ c.position, c.position + c.popup.getContentSize() });
         c.popup.updateFromProcessor();
         c.popup.show();
         const auto picture = renderComponent (c.popup);
