@@ -27,6 +27,7 @@ namespace
 MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       assets (findAssetArchive (p)),
+      modelEditorPage (&assets),
       marluneProcessor (p)
 {
     buildPresetController();
@@ -59,7 +60,7 @@ MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor&
     // a model or state load after this window closed must not reach it: the destructor clears it
     marluneProcessor.onSoundModelChanged = [this] { soundModelChanged(); };
 
-    // (the model editor selects no bucket here, once it exists)
+    modelEditorPage.selectBucket (nullptr);
     unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
     startTimerHz (60);
     openModelEditorPageStoredInProcessor();
@@ -279,8 +280,10 @@ void MarluneAudioProcessorEditor::buildModelNameLabel()
 
 void MarluneAudioProcessorEditor::buildModelEditorPage()
 {
-    modelEditorPage.setup (this, {}, this, plateColour, pageFillColour);
+    modelEditorPage.DMPopupView::setup (this, {}, this, plateColour, pageFillColour);
     modelEditorPage.setPlateEnabled (true);
+    modelEditorPage.setupCurveEditor (&assets, &marluneProcessor.getSynth());
+    modelEditorPage.setup (&marluneProcessor.getAudioModel(), &marluneProcessor.getPreviewOscillator(), this);
 }
 
 void MarluneAudioProcessorEditor::buildModelEditorButtonAndBadge()
@@ -347,8 +350,10 @@ void MarluneAudioProcessorEditor::openModelEditorPageStoredInProcessor()
     const int page = marluneProcessor.getModelEditorPage();
     if (page == 1 || page == 2)
     {
-        // the model editor refreshes its bucket row here, and opens its manual import for page 2
+        modelEditorPage.refreshBuckets();
         modelEditorPage.show();
+        if (page == 2)
+            modelEditorPage.openManualImport();
     }
 }
 
@@ -529,7 +534,8 @@ void MarluneAudioProcessorEditor::openModelFileBrowser()
 
 void MarluneAudioProcessorEditor::openModelEditorPage()
 {
-    // the model editor rebuilds its bucket row and updates its model name here
+    modelEditorPage.getBucketsManager().rebuild();
+    modelEditorPage.updateModelName();
     marluneProcessor.setModelEditorPage (1);
     modelEditorPage.show();
 }
@@ -733,12 +739,12 @@ void MarluneAudioProcessorEditor::refreshLayerSwitches()
 
 void MarluneAudioProcessorEditor::resetModelEditorPage()
 {
-    // the model-editor page's reset
+    modelEditorPage.reset();
 }
 
 void MarluneAudioProcessorEditor::clearModelEditorHistory()
 {
-    // the model-editor page's undo history is cleared and its undo delegate told
+    modelEditorPage.getUndoManager().clear();
 }
 
 void MarluneAudioProcessorEditor::pointModelBrowserAtCurrentModel()
@@ -763,10 +769,18 @@ void MarluneAudioProcessorEditor::setIndicatorLevels (float delayLevel, float re
     reverbIndicator.setLevel (reverbLevel);
 }
 
-void MarluneAudioProcessorEditor::feedModelEditorPage (int)
+void MarluneAudioProcessorEditor::feedModelEditorPage (int markerCount)
 {
-    // the bucket row's pad (of the manual import when it shows) takes the voice frequencies,
-    // zone-curve values and their count; the page's toolbars and preview switches poll the keys
+    // import road, to come: while the manual import shows, its own bucket row and preview switch are fed instead
+    auto& synth = marluneProcessor.getSynth();
+    auto& row = modelEditorPage.getBucketsManager();
+    auto& pad = row.getPad();
+    pad.markerFrequencies = synth.timerVoiceFrequencies;
+    pad.markerPositions = synth.timerVoiceCurveValues;
+    pad.markerCount = markerCount;
+    row.repaint();
+    modelEditorPage.getBucketEditor().getEditModes().updateModifierState();
+    modelEditorPage.getEditorModes().updatePreviewState();
 }
 
 void MarluneAudioProcessorEditor::feedSoundModelPad (int markerCount)

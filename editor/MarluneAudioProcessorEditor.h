@@ -23,6 +23,7 @@
 #include "widgets/DMTooltipParent.h"
 #include "widgets/MarluneKnob.h"
 #include "widgets/MarluneSlider.h"
+#include "modeleditor/SampleEditView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -49,7 +50,8 @@ class MarluneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public DMTabButtons::Delegate,
                                     public DMSwitchButton::Delegate,
                                     public DMList::Delegate,
-                                    public DMPopupView::Delegate
+                                    public DMPopupView::Delegate,
+                                    public SampleEditView::Delegate
 {
 public:
     static constexpr int editorWidth = 1024, editorHeight = 464;
@@ -73,6 +75,22 @@ public:
     void timerCallback() override;
     /** Called by the processor right after the sound model was replaced. */
     void soundModelChanged();
+
+    //==============================================================================================
+    // What the model-editor page asks of the window (MarluneAudioProcessorEditorModelEditor.cpp)
+    bool canSaveModelInPlace() override;
+    bool saveModel (bool toGivenPath, const juce::String& path) override;
+    void analyseAudioFile (const juce::String& path, std::function<void (Marlune::Bucket*)> onDone) override;
+    MarluneAudioProcessor* getProcessor() override;
+    Marlune::Bucket* getAnalysedBucket() override;
+    bool reservedPathQuery (const juce::String&) override { return false; }
+    void cancelAudioAnalysis() override;
+    void revertModel() override;
+    void sampleEditorClosed() override;
+    ModelFileBrowser* getModelFileBrowser() override;
+    void showUnnamedModel() override;
+
+    SampleEditView& getModelEditorPage() noexcept { return modelEditorPage; }
 
     //==============================================================================================
     // The parameter delegate of every host-parameter widget (MarluneAudioProcessorEditorParameters.cpp)
@@ -240,7 +258,7 @@ private:
     SimpleXYPad soundModelPad;
     VoicesSwitches layerSwitches;
     DMButton voiceSettingsButton, controllerSettingsButton;
-    PendingPopup modelEditorPage;
+    SampleEditView modelEditorPage;
     DMButton modelEditorButton;
     DMButton reverbEditButton;
     DMSwitchButton reverbPowerSwitch;

@@ -22,6 +22,6 @@ void GainSnapshot::restore() const noexcept
         const int count = std::min ((int) saved.gains.size(), (int) list.numWaves);
         for (int k = 0; k < count; ++k)
             if (Wave* w = list.waves[k])
-                w->gain = saved.gains[(size_t) k];
+                w->storeGain (saved.gains[(size_t) k]);
     }
 }

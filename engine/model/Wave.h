@@ -16,6 +16,17 @@ struct Wave
     /** A deep copy, or nullptr when memory runs out. */
     Wave* clone() const;
 
+    /** The gain read and written whole: the two normalisations rewrite gains while the audio
+        thread plays them, so both sides go through these (relaxed atomic, a plain move on the
+        machines we build for). */
+    float loadGain() const noexcept
+    {
+        float g;
+        __atomic_load (&gain, &g, __ATOMIC_RELAXED);
+        return g;
+    }
+    void storeGain (float g) noexcept { __atomic_store (&gain, &g, __ATOMIC_RELAXED); }
+
     float cycleLength = 0.0f;
     float frequency = 0.0f;
     int16_t* samples = nullptr;

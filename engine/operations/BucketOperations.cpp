@@ -133,7 +133,7 @@ float BucketOperations::normalise (Marlune::Bucket& bucket, float level) noexcep
     const float scale = (1.0f / level) / smallest;
     for (int k = 0; k < bucket.numWaves; ++k)
         if (Wave* w = bucket.waves[k]; w != nullptr && usableGain (w->gain))
-            w->gain = scale * w->gain;
+            w->storeGain (scale * w->gain);
     return 1.0f / smallest;
 }
 

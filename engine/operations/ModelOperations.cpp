@@ -259,7 +259,7 @@ float ModelOperations::normaliseAll (AudioModel& model, float level)
     for (int z = 0; z < zones; ++z)
         for (int k = 0; k < model.zones[z].numWaves; ++k)
             if (Wave* w = model.zones[z].waves[k]; w != nullptr && usableGain (w->gain))
-                w->gain = scale * w->gain;
+                w->storeGain (scale * w->gain);
     return 1.0f / smallest;
 }
 

@@ -116,8 +116,8 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
     take (*a, samplesA[lane], lengthA[lane], lastA[lane], wrapA[lane]);
     take (*b, samplesB[lane], lengthB[lane], lastB[lane], wrapB[lane]);
 
-    da[lane] = (1.0f - n) * a->gain + 4.0f * n;
-    db[lane] = (1.0f - n) * b->gain + 4.0f * n;
+    da[lane] = (1.0f - n) * a->loadGain() + 4.0f * n;
+    db[lane] = (1.0f - n) * b->loadGain() + 4.0f * n;
     single[lane] = b == a ? -1 : 0;
     empty[lane] = 0;
 }

@@ -10,7 +10,20 @@ namespace
     constexpr float twoPi = 6.28318530717958647692f;
     constexpr float sampleScale = 1.0f / 32767.0f;
 
-    enum PostedGroup : int { pitchGroup = 1, positionGroup = 2, zoneGroup = 4 };
+    // a jump flag makes its group's values take effect without a ramp
+    enum PostedGroup : int { pitchGroup = 1, positionGroup = 2, zoneGroup = 4,
+                             pitchJump = 8, positionJump = 16, zoneJump = 32 };
+
+    void moveTo (veltora::LinearSmoother& smoother, float value, int ramp, bool jump) noexcept
+    {
+        if (jump)
+        {
+            smoother.reset (value, ramp);
+            return;
+        }
+        smoother.rampLength = ramp;
+        smoother.setTarget (value);
+    }
 
     float wrapPhase (float phase) noexcept
     {
@@ -165,6 +178,26 @@ void WavetableOscillator::setPreviewZoneFrequency (float hz) noexcept
     postedGroups.fetch_or (zoneGroup);
 }
 
+void WavetableOscillator::jumpPreviewPitch (float hz, float newLevel) noexcept
+{
+    postedPitch = hz;
+    postedLevel = newLevel;
+    postedGroups.fetch_or (pitchGroup | pitchJump);
+}
+
+void WavetableOscillator::jumpPreviewPosition (float newPosition, float newNormalise) noexcept
+{
+    postedPosition = newPosition;
+    postedNormalise = newNormalise;
+    postedGroups.fetch_or (positionGroup | positionJump);
+}
+
+void WavetableOscillator::jumpPreviewZoneFrequency (float hz) noexcept
+{
+    postedZoneFrequency = hz;
+    postedGroups.fetch_or (zoneGroup | zoneJump);
+}
+
 void WavetableOscillator::applyPostedAudition() noexcept
 {
     const int fadeLength = (int) (0.01f * sampleRate);
@@ -190,23 +223,18 @@ void WavetableOscillator::applyPostedAudition() noexcept
     const int groups = postedGroups.exchange (0);
     if (groups & pitchGroup)
     {
-        level.rampLength = levelRamp;
-        level.setTarget (postedLevel.load());
-        playbackFrequency.rampLength = playbackFrequencyRamp;
-        playbackFrequency.setTarget (postedPitch.load() * detune);
+        const bool jump = (groups & pitchJump) != 0;
+        moveTo (level, postedLevel.load(), levelRamp, jump);
+        moveTo (playbackFrequency, postedPitch.load() * detune, playbackFrequencyRamp, jump);
     }
     if (groups & positionGroup)
     {
-        position.rampLength = positionRamp;
-        position.setTarget (postedPosition.load());
-        normalise.rampLength = normaliseRamp;
-        normalise.setTarget (postedNormalise.load());
+        const bool jump = (groups & positionJump) != 0;
+        moveTo (position, postedPosition.load(), positionRamp, jump);
+        moveTo (normalise, postedNormalise.load(), normaliseRamp, jump);
     }
     if (groups & zoneGroup)
-    {
-        zoneFrequency.rampLength = zoneFrequencyRamp;
-        zoneFrequency.setTarget (postedZoneFrequency.load());
-    }
+        moveTo (zoneFrequency, postedZoneFrequency.load(), zoneFrequencyRamp, (groups & zoneJump) != 0);
 }
 
 /*  Bucket audition: the bucket is read like a zone, each wave at its recorded level, and the phase
@@ -226,8 +254,8 @@ float WavetableOscillator::renderBucketSample (const Marlune::Bucket& bucket, fl
         return 0.0f;
 
     const float phase = reader.phase;
-    const float y = interpolateWave (*a, phase) / a->gain * (1.0f - fr)
-                  + interpolateWave (*b, phase) / b->gain * fr;
+    const float y = interpolateWave (*a, phase) / a->loadGain() * (1.0f - fr)
+                  + interpolateWave (*b, phase) / b->loadGain() * fr;
 
     const float hz = (b->frequency - a->frequency) * fr + a->frequency;
     reader.phase = wrapPhase (reader.phase + hz / sampleRate);

@@ -76,6 +76,11 @@ public:
     void setPreviewPitch (float hz, float level) noexcept;
     void setPreviewPosition (float position, float normalise) noexcept;
     void setPreviewZoneFrequency (float hz) noexcept;
+    /** The same three without a glide: the audition takes the values at its next sample (an
+        audition that starts somewhere, rather than sliding there from the last place). */
+    void jumpPreviewPitch (float hz, float level) noexcept;
+    void jumpPreviewPosition (float position, float normalise) noexcept;
+    void jumpPreviewZoneFrequency (float hz) noexcept;
     float renderPreviewSample() noexcept;
     bool isPlaying() const noexcept { return playing.load(); }
 
@@ -172,7 +177,7 @@ inline float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x
         return 0.0f;
 
     const CycleIndex ca = indexInCycle (*a, reader.phase);
-    const float da = (1.0f - n) * a->gain + 4.0f * n;
+    const float da = (1.0f - n) * a->loadGain() + 4.0f * n;
     if (b == a)
         return readAt (*a, ca) / da;
 
@@ -181,7 +186,7 @@ inline float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x
     const CycleIndex cb = sameShape ? ca : indexInCycle (*b, reader.phase);
 
     // both levels over one division
-    const float db = (1.0f - n) * b->gain + 4.0f * n;
+    const float db = (1.0f - n) * b->loadGain() + 4.0f * n;
     return (readAt (*a, ca) * (1.0f - fr) * db + readAt (*b, cb) * fr * da) / (da * db);
 }
 

@@ -254,16 +254,18 @@ void drawLegatoGuide (juce::Graphics& g, const juce::String& which, juce::Rectan
     g.strokePath (lines, stroke);
 }
 
-void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, float s)
+void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, float s, bool modelPage)
 {
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff20262d), 0, 0, juce::Colour (0xff15191e), 0, r.getHeight(), false));
     g.fillRect (r);
     // faint panel grid: the fixed sections of the page sit on slightly lighter plates (the output
     // plate stops short of the vertical logo at the right edge)
-    const juce::Rectangle<float> sections[] = { { 10, 10, 162, 260 }, { 183, 20, 656, 292 }, { 183, 318, 656, 139 },
-                                                { 855, 49, 152, 150 }, { 855, 205, 152, 125 }, { 855, 336, 124, 120 },
-                                                { 10, 280, 162, 177 } };
-    for (auto sec : sections)
+    const std::vector<juce::Rectangle<float>> mainSections { { 10, 10, 162, 260 }, { 183, 20, 656, 292 }, { 183, 318, 656, 139 },
+                                                             { 855, 49, 152, 150 }, { 855, 205, 152, 125 },
+                                                             { 855, 336, 124, 120 }, { 10, 280, 162, 177 } };
+    // the model page: the file and history buttons with the model's name, and the import area
+    const std::vector<juce::Rectangle<float>> modelSections { { 16, 8, 331, 118 }, { 350, 8, 193, 118 } };
+    for (auto sec : modelPage ? modelSections : mainSections)
     {
         g.setColour (plate.withAlpha (0.55f));
         g.fillRoundedRectangle (sec * s, 5.0f * s);
@@ -351,7 +353,7 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
     switch (p.kind)
     {
         case Kind::Screen:
-            drawScreen (g, r, s);
+            drawScreen (g, r, s, juce::String (p.name).startsWith ("e_"));
             break;
 
         case Kind::Panel:
@@ -545,6 +547,17 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
             g.fillRect (r.withWidth (fade));
             g.setGradientFill (juce::ColourGradient (shade, r.getRight(), 0, shade.withAlpha (0.0f), r.getRight() - fade, 0, false));
             g.fillRect (r.withTrimmedLeft (r.getWidth() - fade));
+            break;
+        }
+
+        case Kind::BlurCorner:
+        {
+            // the list's own background, thick at the corner and gone towards the far edges, so the
+            // note name reads over the bars
+            const juce::Colour base (cap == "sourceaudio" ? 0xff29435au : 0xff0f1825u);
+            g.setGradientFill (juce::ColourGradient (base.withAlpha (0.92f), r.getX(), r.getY(), base.withAlpha (0.0f),
+                                                     r.getRight(), r.getBottom(), true));
+            g.fillRect (r);
             break;
         }
 

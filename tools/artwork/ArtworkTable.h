@@ -29,6 +29,7 @@ enum class Kind
     Switch,        // a two- or three-way switch track
     SyncChoice,    // a tempo-sync button: the note value drawn as a note (caption: the file name's stem)
     Overlay,       // soft dark corners, mostly transparent
+    BlurCorner,    // a soft patch of a wave list's background behind its note name (caption: the list's style)
     Noise,         // a fine texture
     MatrixPanel,   // the modulation matrix plate: source headers, target names and cell wells
     LayersPanel,   // the voice-layer plate: a number under each of the four switches
@@ -237,14 +238,14 @@ inline constexpr Picture pictures[] =
     { "e_btn_sliderhandle_disabled.png", 32, 20, Kind::Handle, "disabled" },
     { "e_btn_popup_curve_ribbon.png", 300, 26, Kind::Panel, "" },
     { "e_lbl_popup_curve.png", 46, 12, Kind::Label, "CURVE" },
-    { "e_lbl_popup_curve_ribbon.png", 332, 28, Kind::Panel, "" },
+    { "e_lbl_popup_curve_ribbon.png", 332, 28, Kind::Panel, "PREVIEW" },
     { "e_lbl_ popup_importaudio.png", 160, 16, Kind::Label, "IMPORT AUDIO" },
     { "e_lbl_manualaudioimport.png", 168, 16, Kind::Label, "MANUAL AUDIO IMPORT" },
     { "e_lbl_wavetable.png", 9, 55, Kind::VerticalLabel, "WAVETABLE" },
     { "e_lbl_audiomodel.png", 9, 65, Kind::VerticalLabel, "AUDIO MODEL" },
     { "e_lbl_sourceaudio.png", 9, 68, Kind::VerticalLabel, "SOURCE AUDIO" },
-    { "e_overlay_blurcorner_sourceaudio.png", 820, 120, Kind::Overlay, "" },
-    { "e_overlay_blurcorner_wavetable.png", 820, 120, Kind::Overlay, "" },
+    { "e_overlay_blurcorner_sourceaudio.png", 61, 30, Kind::BlurCorner, "sourceaudio" },
+    { "e_overlay_blurcorner_wavetable.png", 61, 30, Kind::BlurCorner, "wavetable" },
     { "dialog_frame.png", 82, 74, Kind::DialogFrame, "", true },
 };
 

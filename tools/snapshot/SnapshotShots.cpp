@@ -2,7 +2,10 @@
 #include "SnapshotScene.h"
 
 #include "engine/params/ParameterTable.h"
+#include "engine/model/AudioModel.h"
 #include "tests/support/GuiTestHelpers.h"
+
+#include <cmath>
 
 namespace
 {
@@ -60,6 +63,88 @@ namespace
             matrix->getTooltip().timerCallback();
     }
 
+    /** Cycles as a recording would leave them: zones spread over the keyboard, each a few recordings
+        (runs between cuts) whose tone brightens and whose level swells and fades along the list. */
+    void loadSeveralZones (SnapshotScene& scene)
+    {
+        auto& model = scene.getProcessor().getAudioModel();
+        model.freeAllWaves();
+        for (auto& b : model.buckets)
+            b.numWaves = 0;
+
+        const int zoneBuckets[] = { 3, 8, 12, 17, 21, 26, 31, 35, 40, 44, 49, 55 };
+        int source = 0;
+        for (const int b : zoneBuckets)
+        {
+            const float hz = AudioModel::bucketFrequency (b);
+            const int count = 60 + 37 * (b % 5);
+            const int length = juce::jlimit (16, 1024, (int) std::lround (44100.0f / hz));
+            for (int k = 0; k < count; ++k)
+            {
+                const float t = (float) k / (float) count;
+                auto* w = new Wave();
+                if (! w->allocateSamples (length))
+                {
+                    delete w;
+                    continue;
+                }
+                float peak = 0.0f;
+                std::vector<float> cycle ((size_t) length);
+                for (int i = 0; i < length; ++i)
+                {
+                    const float p = 2.0f * juce::MathConstants<float>::pi * (float) i / (float) length;
+                    cycle[(size_t) i] = std::sin (p) + (0.2f + 0.5f * t) * std::sin (2.0f * p + t)
+                                      + 0.3f * t * std::sin (3.0f * p) + 0.15f * (1.0f - t) * std::sin (5.0f * p);
+                    peak = juce::jmax (peak, std::abs (cycle[(size_t) i]));
+                }
+                for (int i = 0; i < length; ++i)
+                    w->samples[i] = (int16_t) std::lround (32767.0f * cycle[(size_t) i] / peak);
+                w->cycleLength = (float) length;
+                w->frequency = hz * (1.0f + 0.012f * std::sin (7.0f * t));
+                // each zone swells to its loudest at its own place and fades again
+                const float loudest = 0.25f + 0.12f * (float) (b % 5), spread = 0.3f + 0.05f * (float) (b % 3);
+                const float level = 0.1f + 0.85f * std::exp (-std::pow ((t - loudest) / spread, 2.0f));
+                w->gain = 1.0f / juce::jmax (0.05f, level);
+                // a new recording every 45 cycles: a cut
+                source += k > 0 && k % 45 == 0 ? 20 : 1;
+                w->sourceIndex = source;
+                model.ownedWaves.add (w);
+                model.buckets[b].addWave (w);
+            }
+        }
+        model.updateZones();
+        scene.getProcessor().setModelReference (MarluneAudioProcessor::userModel, "Choir Breath.vemodel");
+    }
+
+    /** The model editor open on a model of several zones, one zone chosen and part of it selected. */
+    void openModelPage (SnapshotScene& scene)
+    {
+        loadSeveralZones (scene);
+        auto& editor = scene.getEditor();
+        if (auto* button = dynamic_cast<DMButton*> (editor.findLayoutChild ("model-editor button")))
+            if (button->onClick)
+                button->onClick (button);
+
+        auto& page = editor.getModelEditorPage();
+        auto& model = scene.getProcessor().getAudioModel();
+        page.selectBucket (model.zoneForKey[26]);
+        page.setModelSaved (false);
+        page.getBucketEditor().getWaveList().selectRange (0.31f, 0.47f);
+        scene.advance (6);
+    }
+
+    /** The same with the chosen zone's curve open in its pop-up, shaped by a preset. */
+    void openCurvePopup (SnapshotScene& scene)
+    {
+        openModelPage (scene);
+        auto& bucketEditor = scene.getEditor().getModelEditorPage().getBucketEditor();
+        bucketEditor.chooseCurvePreset (4);
+        auto& button = bucketEditor.getCurveButton();
+        if (button.onClick)
+            button.onClick (&button);
+        scene.advance (2);
+    }
+
     const SnapshotShot shots[] = {
         { "main", "the main page on the gain envelope, a chord sounding", [] (SnapshotScene&) {} },
         { "depth-page", "the depth envelope page with its LFO and sample-and-hold", [] (SnapshotScene& s) { selectTab (s, 1); } },
@@ -68,6 +153,8 @@ namespace
         { "knob-tooltip", "a knob held, its value in the tooltip", holdFilterKnob },
         { "matrix-drag", "a modulation amount being dragged, its target and amount in the bubble", dragMatrixCell },
         { "missing-model", "the dialog for a state whose sound model is missing", loseTheModel },
+        { "model-page", "the model editor on a model of several zones, one chosen and part selected", openModelPage },
+        { "model-curve", "the model editor with the chosen zone's curve pop-up open", openCurvePopup },
     };
 }
 

@@ -12,20 +12,7 @@
 
 namespace
 {
-    // a comparable picture of a bucket: every wave's fields and samples
-    std::vector<std::string> snapshot (const Marlune::Bucket& b)
-    {
-        std::vector<std::string> s;
-        for (int k = 0; k < b.numWaves; ++k)
-        {
-            const Wave& w = *b.waves[k];
-            std::string line = std::to_string (w.cycleLength) + " " + std::to_string (w.frequency) + " "
-                             + std::to_string (w.gain) + " " + std::to_string (w.sourceIndex) + ":";
-            line.append ((const char*) w.samples, sizeof (int16_t) * (size_t) w.numSamples);
-            s.push_back (line);
-        }
-        return s;
-    }
+    using modeltest::snapshot;
 
     std::vector<float> gains (const Marlune::Bucket& b)
     {

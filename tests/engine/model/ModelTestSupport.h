@@ -3,6 +3,8 @@
 #include "engine/model/AudioModel.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace modeltest
 {
@@ -18,6 +20,21 @@ namespace modeltest
         w->gain = gain;
         w->sourceIndex = sourceIndex;
         return w;
+    }
+
+    /** A comparable picture of a bucket: every wave's fields and samples, in order. */
+    inline std::vector<std::string> snapshot (const Marlune::Bucket& b)
+    {
+        std::vector<std::string> s;
+        for (int k = 0; k < b.numWaves; ++k)
+        {
+            const Wave& w = *b.waves[k];
+            std::string line = std::to_string (w.cycleLength) + " " + std::to_string (w.frequency) + " "
+                             + std::to_string (w.gain) + " " + std::to_string (w.sourceIndex) + ":";
+            line.append ((const char*) w.samples, sizeof (int16_t) * (size_t) w.numSamples);
+            s.push_back (line);
+        }
+        return s;
     }
 
     /** Puts `count` fresh waves into bucket i of the model. */

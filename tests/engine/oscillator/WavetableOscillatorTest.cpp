@@ -188,6 +188,29 @@ TEST_F (OscillatorFixture, AuditionFadesAndIgnoresARestart)
     EXPECT_EQ (osc.renderPreviewSample(), 0.0f);
 }
 
+TEST_F (OscillatorFixture, AuditionJumpsTakeEffectAtTheNextSampleAndGlidesRamp)
+{
+    osc.prepareForPreview (44100.0f);
+
+    osc.jumpPreviewPosition (0.8f, 0.0f);
+    osc.jumpPreviewPitch (330.0f, 1.0f);
+    osc.jumpPreviewZoneFrequency (660.0f);
+    osc.renderPreviewSample();
+    EXPECT_EQ (osc.position.current, 0.8f);
+    EXPECT_EQ (osc.playbackFrequency.current, 330.0f);
+    EXPECT_EQ (osc.zoneFrequency.current, 660.0f);
+    EXPECT_EQ (osc.level.current, 1.0f);
+
+    // the ordinary setters glide from there over their preset ramps
+    osc.setPreviewPosition (0.2f, 0.0f);
+    osc.setPreviewPitch (440.0f, 1.0f);
+    osc.renderPreviewSample();
+    EXPECT_GT (osc.position.current, 0.2f);
+    EXPECT_LT (osc.playbackFrequency.current, 440.0f);
+    EXPECT_EQ (osc.position.target, 0.2f);
+    EXPECT_EQ (osc.position.rampLength, WavetableOscillator::positionRamp);
+}
+
 TEST (WavetableOscillator, HumanizeDrawsTwelveNumbersAndVanishesAtZero)
 {
     WavetableOscillator osc;

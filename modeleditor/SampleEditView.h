@@ -1,0 +1,185 @@
+#pragma once
+
+#include "editor/ChangeDelegate.h"
+#include "engine/commands/DMUndoManager.h"
+#include "engine/operations/MarluneUIPlayDelegate.h"
+#include "modeleditor/BucketEditView.h"
+#include "modeleditor/BucketsManager.h"
+#include "modeleditor/EditorModes.h"
+#include "widgets/DMButton.h"
+#include "widgets/DMDialog.h"
+#include "widgets/DMPopupView.h"
+#include "widgets/DMTooltipParent.h"
+
+#include <functional>
+#include <vector>
+
+class AudioModel;
+class MarluneAudioProcessor;
+class MarluneSynth;
+class ModelFileBrowser;
+class WavetableOscillator;
+
+/** The sound-model editor: a page over the whole plug-in window with the bucket row, the editor of
+    the chosen zone, the buttons that return to the synthesiser, boost the model, load and save it,
+    undo and redo, and the place where audio is imported.
+
+    It owns the undo history of model edits (five commands). The shown zone is held by its owner
+    bucket: after every perform, undo and redo the zone is found again from that bucket, because
+    the zone records are rebuilt under it. It reaches the plug-in window only through
+    SampleEditView::Delegate. */
+class SampleEditView : public DMPopupView,
+                       public MarluneUIPlayDelegate,
+                       public ChangeDelegate,
+                       public BucketsManager::Delegate,
+                       public DMPopupView::Delegate,
+                       public DMUndoManager::Delegate,
+                       public BucketEditView::Delegate,
+                       public DMTooltipParent
+{
+public:
+    /** What the page asks of the plug-in window. */
+    class Delegate
+    {
+    public:
+        virtual ~Delegate() = default;
+        /** The model is a user or absolute-path model that can be written back to its file. */
+        virtual bool canSaveModelInPlace() = 0;
+        /** Writes the model to path (toGivenPath) or back to its own file; false when it failed. */
+        virtual bool saveModel (bool toGivenPath, const juce::String& path) = 0;
+        virtual void analyseAudioFile (const juce::String& path, std::function<void (Marlune::Bucket*)> onDone) = 0;
+        virtual MarluneAudioProcessor* getProcessor() = 0;
+        virtual Marlune::Bucket* getAnalysedBucket() = 0;
+        virtual bool reservedPathQuery (const juce::String& path) = 0;
+        virtual void cancelAudioAnalysis() = 0;
+        /** Reloads the model from its file and clears the undo history. */
+        virtual void revertModel() = 0;
+        /** The page is closing: the window returns to the synthesiser page. */
+        virtual void sampleEditorClosed() = 0;
+        /** The window's shared model browser, used to load models. */
+        virtual ModelFileBrowser* getModelFileBrowser() = 0;
+        virtual void showUnnamedModel() = 0;
+    };
+
+    /** What the user is told when an edit would address a zone joined from several buckets. */
+    static constexpr const char* linkedZoneTitle = "**Zone can't be edited**";
+    static constexpr const char* linkedZoneMessage =
+        "This pitch zone joins several __buckets__ of its model file, so its waves can't be moved or removed here.";
+
+    explicit SampleEditView (DMAssetArchive* assets);
+    ~SampleEditView() override;
+
+    /** The curve toolbar without its scale mode, and the bucket row as the drop target of the wave
+        list's dragged selections, with this page as their drag layer. */
+    void setupCurveEditor (DMAssetArchive* assets, MarluneSynth* synth);
+    void setup (AudioModel* model, WavetableOscillator* previewOscillator, Delegate* delegate);
+
+    /** After a model load: nothing shown, nothing selected, the model marked saved. */
+    void reset();
+    void refreshBuckets();
+    void updateModelName();
+    void setModelSaved (bool saved);
+    /** Shows a zone (none: nothing) in the bucket editor and selects it in the bucket row. */
+    void selectBucket (Marlune::Bucket* zone);
+    /** The manual import page over this one (the import road, to come). */
+    void openManualImport();
+
+    /** The synth button: returns to the synthesiser, first offering to save an unsaved model. */
+    void leavePage();
+    /** Writes the model back to its file; false (and the user told) when that failed. */
+    bool saveModelInPlace();
+
+    void show() override;
+    void close() override;
+
+    DMUndoManager& getUndoManager() noexcept { return undoManager; }
+    BucketEditView& getBucketEditor() noexcept { return bucketEditor; }
+    BucketsManager& getBucketsManager() noexcept { return bucketsManager; }
+    EditorModes& getEditorModes() noexcept { return editorModes; }
+    DMDialog& getDialog() noexcept { return dialog; }
+    juce::Label& getModelNameLabel() noexcept { return modelNameLabel; }
+    DMButton& getSynthButton() noexcept { return synthButton; }
+    DMButton& getLoadModelButton() noexcept { return loadModelButton; }
+    DMButton& getBoostButton() noexcept { return boostButton; }
+    DMButton& getSaveButton() noexcept { return saveButton; }
+    DMButton& getSaveAsButton() noexcept { return saveAsButton; }
+    DMButton& getUndoButton() noexcept { return undoButton; }
+    DMButton& getRedoButton() noexcept { return redoButton; }
+
+    /** One row of the page's layout. */
+    struct Placement
+    {
+        const char* name;
+        juce::Component* child;
+        juce::Rectangle<int> bounds;
+    };
+    std::vector<Placement> getLayout();
+
+    // auditions from the wave lists, the curve editor and the strip under it
+    void startPlaying (Marlune::Bucket* bucket, float position) override;
+    void setPlayPosition (Marlune::Bucket* bucket, float position) override;
+    void stopPlaying() override;
+
+    // changes reported by the bucket views
+    void bucketChanged() override;
+    void bucketDataChanged() override;
+    void bucketEmptied() override;
+    void wavesRemoved (std::vector<Wave*> waves) override;
+
+    // the bucket row
+    void selectionChanged (BucketsManager*) override;
+    void bucketClicked (Marlune::Bucket* zone) override;
+    void previewStarted (float frequency, float y) override;
+    void previewMoved (float frequency, float y) override;
+    void previewStopped() override;
+
+    void popupClosed (DMPopupView*) override {}
+    void undoStateChanged (DMUndoManager*) override;
+    void editedBucketChanged() override;
+    void editRefused() override;
+
+    void paintBackground (juce::Graphics&, float width, float height) override;
+    void resized() override;
+
+private:
+    void buildButtons();
+    void loadImages();
+    void buildDialogs();
+    void buildModelNameLabel();
+    /** Shows a zone with its owner bucket and curve in the bucket editor, or nothing. */
+    void showZone (Marlune::Bucket* zone);
+    /** Finds the shown zone again from its owner bucket after the zones were rebuilt. */
+    void followShownBucket();
+    /** Points the audition at a frequency of the row: the zone there, the pitch and the position. */
+    void auditionRow (float frequency, float y, bool jump);
+    void finishLeaving();
+    void openSaveAsBrowser();
+    void openModelBrowser();
+    MarluneAudioProcessor* getProcessor() const;
+    juce::Image image (const char* name) const;
+
+    // pictures
+    juce::Image mainImage, veltoraLogo, dunmarLogo, wavetableLabel, audioModelLabel;
+    juce::Image panelImages[4], disabledPanelImages[4];
+
+    EditorModes editorModes;
+    DMAssetArchive* assets = nullptr;
+    /** An import waits until the model was saved under a new name (the import road, to come). */
+    bool importAfterSave = false;
+    // import road, to come: the manual import page and the page's own save-mode model browser
+    Delegate* delegate = nullptr;
+    AudioModel* model = nullptr;
+    DMButton synthButton, loadModelButton, boostButton, saveButton, saveAsButton, undoButton, redoButton;
+    // import road, to come: the drop target for audio files, 183 x 101 at (355, 16)
+    WavetableOscillator* previewOscillator = nullptr;
+    BucketEditView bucketEditor;
+    // import road, to come: the import-mode chooser (240 x 272 at (w / 2 - 120, 58)), the import question and
+    // the activity dialog with its indicator
+    DMDialog dialog;
+    juce::Label modelNameLabel;
+    BucketsManager bucketsManager;
+    std::vector<DMDialog::Option> leaveOptions, leaveWithoutSavingOptions, failureOptions;
+    DMUndoManager undoManager { 5 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleEditView)
+};
