@@ -18,7 +18,7 @@ TEST (VUMeter, FallsByNinePerCentPerTickAndReadsZeroBelowTheFloor)
     meter.takePeaks (0.0f, 0.2f);
     EXPECT_NEAR (meter.levelLeft, 0.45f, 1e-6f);
     EXPECT_NEAR (meter.levelRight, 0.2f, 1e-6f);
-    meter.takePeaks (0.44f, 0.5f); // quieter than the fallen level: still falls
+    meter.takePeaks (0.40f, 0.5f); // quieter than the fallen level: still falls
     EXPECT_NEAR (meter.levelLeft, 0.405f, 1e-6f);
     EXPECT_NEAR (meter.levelRight, 0.5f, 1e-6f);
 
