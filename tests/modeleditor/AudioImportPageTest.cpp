@@ -11,6 +11,7 @@
 #include "tests/support/RenderedNotes.h"
 
 #include "engine/analysis/AsyncAnalyzer.h"
+#include "engine/commands/ModelEditCommands.h"
 #include "engine/operations/AutomaticImport.h"
 
 namespace
@@ -170,28 +171,32 @@ TEST_F (ImportPage, ManualImportSendsWavesWithUndoUntilAStateLoadEndsTheHistory)
     EXPECT_TRUE (manual.canSendToPitchZone (&manual.getSourceList()));
     EXPECT_FALSE (manual.canSendToPitchZone (&manual.getWavetableList()));
 
-    manual.sendToPitchZone (&manual.getSourceList(), source, 0, source->numWaves / 2);
-    const int sent = model().buckets[19].numWaves;
+    // the waves go to the bucket of the pitch most of them have
+    const int last = source->numWaves / 2;
+    auto* target = ModelEditCommands::properBucket (model(), *source, 0, last);
+    ASSERT_NE (target, nullptr);
+    manual.sendToPitchZone (&manual.getSourceList(), source, 0, last);
+    const int sent = target->numWaves;
     EXPECT_GT (sent, 5);
     EXPECT_EQ (processor->pendingImport->numWaves, source->numWaves) << "the source keeps its waves";
     modeltest::expectInvariants (model());
 
     // a click on the zone shows its bucket, not the zone record
-    manual.bucketClicked (model().zoneForFrequency (AudioModel::bucketFrequency (19)));
-    EXPECT_EQ (manual.getWavetableList().getList(), &model().buckets[19]);
+    manual.bucketClicked (model().zoneForFrequency (AudioModel::bucketFrequency ((int) (target - model().buckets))));
+    EXPECT_EQ (manual.getWavetableList().getList(), target);
 
     MouseDriver (manual.getUndoButton()).click (5, 5);
-    EXPECT_EQ (model().buckets[19].numWaves, 0);
+    EXPECT_EQ (target->numWaves, 0);
     EXPECT_EQ (manual.getWavetableList().getList(), nullptr) << "an emptied bucket is not shown";
     MouseDriver (manual.getRedoButton()).click (5, 5);
-    EXPECT_EQ (model().buckets[19].numWaves, sent);
+    EXPECT_EQ (target->numWaves, sent);
 
     // the host restores a state: the history belongs to the old model and does nothing now
     processor->setStateInformation (state.getData(), (int) state.getSize());
     deliverChangeMessage();
-    const int afterLoad = model().buckets[19].numWaves;
+    const int afterLoad = target->numWaves;
     MouseDriver (manual.getUndoButton()).click (5, 5);
-    EXPECT_EQ (model().buckets[19].numWaves, afterLoad);
+    EXPECT_EQ (target->numWaves, afterLoad);
     EXPECT_FALSE (manual.getUndoManager().canUndo());
     modeltest::expectInvariants (model());
 

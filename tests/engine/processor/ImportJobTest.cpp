@@ -16,7 +16,8 @@
 
 namespace
 {
-    // an organ's A3 (220 Hz, bucket 19), rendered once for the whole file
+    // an organ's A3, rendered once for the whole file (the organ's low stops make its tracked pitch
+    // lower than the key's, so the tests find where its waves went rather than assume it)
     juce::File organNote()
     {
         static corpus::TempFolder temp;
@@ -61,10 +62,20 @@ namespace
             ASSERT_NE (processor->getAnalysedBucket(), nullptr);
         }
 
-        std::set<Wave*> wavesOf (int bucket)
+        std::set<Wave*> wavesOf (std::initializer_list<int> buckets)
         {
-            auto& b = model().buckets[bucket];
-            return std::set<Wave*> (b.waves, b.waves + b.numWaves);
+            std::set<Wave*> waves;
+            for (int i : buckets)
+                waves.insert (model().buckets[i].waves, model().buckets[i].waves + model().buckets[i].numWaves);
+            return waves;
+        }
+        std::set<Wave*> wavesOf (int bucket) { return wavesOf ({ bucket }); }
+
+        /** One of the waves SetUp put in. */
+        static bool isOld (const Wave& w)
+        {
+            return (w.cycleLength == 100.0f && w.frequency == AudioModel::bucketFrequency (noteBucket))
+                || (w.cycleLength == 30.0f && w.frequency == AudioModel::bucketFrequency (otherBucket));
         }
 
         float playNote (int note)
@@ -91,11 +102,11 @@ namespace
 
 TEST_F (ImportJob, EveryAutomaticModeFillsItsBucketsAndTheNextNotePlaysThem)
 {
-    const struct { int mode; bool keepsOld, takesNew; } modes[] = {
-        { AutomaticImport::newAutomatic, false, true },
-        { AutomaticImport::newSorted,    false, true },
-        { AutomaticImport::mergeAll,     true,  true },
-        { AutomaticImport::mergeEmpty,   true,  false },   // the note's bucket held waves already
+    const struct { int mode; bool keepsOld; } modes[] = {
+        { AutomaticImport::newAutomatic, false },
+        { AutomaticImport::newSorted,    false },
+        { AutomaticImport::mergeAll,     true },
+        { AutomaticImport::mergeEmpty,   true },
     };
     for (const auto& c : modes)
     {
@@ -117,28 +128,38 @@ TEST_F (ImportJob, EveryAutomaticModeFillsItsBucketsAndTheNextNotePlaysThem)
         EXPECT_EQ (processor->getProcessingSuspender().getDepth(), 0);
         modeltest::expectInvariants (model());
 
-        const auto nowNote = wavesOf (noteBucket), nowOther = wavesOf (otherBucket);
-        if (c.keepsOld)
+        std::set<Wave*> now;
+        for (int i = 0; i < AudioModel::numBuckets; ++i)
         {
-            EXPECT_EQ (nowOther, oldOther);
-            for (auto* w : oldNote)
-                EXPECT_EQ (nowNote.count (w), 1u);
+            const auto w = wavesOf (i);
+            now.insert (w.begin(), w.end());
+        }
+        // told apart by content: a freed wave's address may come back for a new one
+        size_t kept = 0;
+        for (auto* w : now)
+            kept += isOld (*w) ? 1 : 0;
+        EXPECT_EQ (kept, c.keepsOld ? 7u : 0u);
+        if (c.mode == AutomaticImport::mergeEmpty)
+        {
+            // buckets that held waves take none
+            EXPECT_EQ (wavesOf (noteBucket), oldNote);
+            EXPECT_EQ (wavesOf (otherBucket), oldOther);
         }
         else
         {
-            EXPECT_TRUE (nowOther.empty());
+            EXPECT_GT (now.size(), kept + 10) << "the recording's waves are in the model";
         }
-        if (c.takesNew)
-            EXPECT_GT (nowNote.size(), oldNote.size() + 10);
-        else
-            EXPECT_EQ (nowNote, oldNote);
 
-        // the zone a 220 Hz note plays is made of the bucket's waves, and it sounds
-        auto* zone = model().zoneForFrequency (AudioModel::bucketFrequency (noteBucket));
-        ASSERT_NE (zone, nullptr);
-        for (int k = 0; k < zone->numWaves; ++k)
-            EXPECT_EQ (nowNote.count (zone->waves[k]), 1u);
-        EXPECT_GT (playNote (57), 0.01f);
+        // the next note on the fullest zone plays it; after a new import it is made of new waves
+        const Marlune::Bucket* fullest = nullptr;
+        for (int z = 0; z < model().zoneCount; ++z)
+            if (fullest == nullptr || model().zones[z].numWaves > fullest->numWaves)
+                fullest = &model().zones[z];
+        ASSERT_NE (fullest, nullptr);
+        if (! c.keepsOld)
+            for (int k = 0; k < fullest->numWaves; ++k)
+                EXPECT_FALSE (isOld (*fullest->waves[k]));
+        EXPECT_GT (playNote (AudioModel::firstNote + (int) fullest->bucketIndex), 0.01f);
     }
 }
 
