@@ -28,6 +28,7 @@ MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor&
     : juce::AudioProcessorEditor (p),
       assets (findAssetArchive (p)),
       modelEditorPage (&assets),
+      modelFileBrowser (&assets),
       marluneProcessor (p)
 {
     buildPresetController();
@@ -113,7 +114,9 @@ void MarluneAudioProcessorEditor::buildLoadModelButton()
     loadModelButton.setup (image ("btn_load-model_default.png"), 107.0f, 24.0f, image ("btn_load-model_click.png"));
     addAndMakeVisible (loadModelButton);
 
-    modelFileBrowser.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+    modelFileBrowser.MarlunePopup::setup (this, nullptr, &assets, nullptr, nullptr, nullptr);
+    modelFileBrowser.setProductFolder (marluneProcessor.getAppDataFolder().getBaseFolder());
+    modelFileBrowser.setup (this, false);
     loadModelButton.onClick = [this] (DMButton*) { openModelFileBrowser(); };
 }
 
@@ -528,8 +531,9 @@ void MarluneAudioProcessorEditor::showPopup (PendingPopup& popup)
 void MarluneAudioProcessorEditor::openModelFileBrowser()
 {
     modelFileBrowser.setBounds (57, 58, 450, 310);
-    // the browser shows the factory or user tab of the current model and its path once it exists
+    modelFileBrowser.showFactoryModels (marluneProcessor.getModelLocationType() == MarluneAudioProcessor::factoryModel);
     modelFileBrowser.show();
+    pointModelBrowserAtCurrentModel();
 }
 
 void MarluneAudioProcessorEditor::openModelEditorPage()
@@ -749,7 +753,11 @@ void MarluneAudioProcessorEditor::clearModelEditorHistory()
 
 void MarluneAudioProcessorEditor::pointModelBrowserAtCurrentModel()
 {
-    // the model file browser's setCurrentModelPath (resolveModelPath of the model reference)
+    modelFileBrowser.setCurrentModelPath (
+        marluneProcessor.modelHasFile ? marluneProcessor.resolveModelPath (marluneProcessor.getModelPath(),
+                                                                           marluneProcessor.getModelLocationType()).getFullPathName()
+                                      : juce::String());
+    modelFileBrowser.getFileBrowser().refresh();
 }
 
 void MarluneAudioProcessorEditor::updateDelaySyncButton()

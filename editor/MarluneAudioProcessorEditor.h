@@ -51,7 +51,8 @@ class MarluneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public DMSwitchButton::Delegate,
                                     public DMList::Delegate,
                                     public DMPopupView::Delegate,
-                                    public SampleEditView::Delegate
+                                    public SampleEditView::Delegate,
+                                    public ModelFileBrowser::Delegate
 {
 public:
     static constexpr int editorWidth = 1024, editorHeight = 464;
@@ -85,10 +86,17 @@ public:
     Marlune::Bucket* getAnalysedBucket() override;
     bool reservedPathQuery (const juce::String&) override { return false; }
     void cancelAudioAnalysis() override;
-    void revertModel() override;
+    bool revertModel() override;
     void sampleEditorClosed() override;
     ModelFileBrowser* getModelFileBrowser() override;
     void showUnnamedModel() override;
+
+    // What the model file browser reports (MarluneAudioProcessorEditorModelEditor.cpp)
+    void modelFileSelected (const juce::String& path, int locationType) override;
+    void deleteModelFile (const juce::String& path) override;
+    /** Replaces the sound model by a file's; the page's history goes first. */
+    bool reloadModel (const juce::File& file, int locationType);
+    ModelFileBrowser& getModelBrowser() noexcept { return modelFileBrowser; }
 
     SampleEditView& getModelEditorPage() noexcept { return modelEditorPage; }
 
@@ -271,7 +279,7 @@ private:
     EditModes editModes;
     DMDialog dialog;
     std::vector<DMDialog::Option> locateOptions, continueOptions, deleteOptions;
-    PendingPopup modelFileBrowser;
+    ModelFileBrowser modelFileBrowser;
     juce::Image mainImage, veltoraLogo, dunmarLogo, delayPlate, reverbPlate;
 
     DMImageComponent pitchLfoLabel;

@@ -1,6 +1,7 @@
 #include "editor/MarluneAudioProcessorEditor.h"
 
 #include "engine/processor/MarluneAudioProcessor.h"
+#include "engine/storage/UserModelFiles.h"
 
 // The window's side of the model-editor page: saving, reverting and analysing the sound model, and
 // the return to the synthesiser page.
@@ -17,6 +18,9 @@ bool MarluneAudioProcessorEditor::saveModel (bool toGivenPath, const juce::Strin
                                                                          marluneProcessor.getModelLocationType());
     if (target.getFullPathName().length() < 3 || target.isDirectory() || ! target.getParentDirectory().hasWriteAccess()
         || (target.existsAsFile() && ! target.hasWriteAccess()))
+        return false;
+    // the installed factory models are never written, whatever reference leads there
+    if (veltora::UserModelFiles::isInside (target, marluneProcessor.getAppDataFolder().getFactoryRoot().getChildFile ("Factory Models")))
         return false;
 
     // Written beside the target and moved over it only once complete: a failed write leaves the
@@ -62,15 +66,72 @@ void MarluneAudioProcessorEditor::cancelAudioAnalysis()
     marluneProcessor.cancelAudioAnalysis();
 }
 
-void MarluneAudioProcessorEditor::revertModel()
+bool MarluneAudioProcessorEditor::revertModel()
 {
-    clearModelEditorHistory();
-    const auto path = marluneProcessor.getModelPath();
+    if (! marluneProcessor.modelHasFile)
+        return false;
     const int type = marluneProcessor.getModelLocationType();
-    // a model that cannot be read again stays as it is; the page still shows no zone afterwards
-    marluneProcessor.loadModelFile (marluneProcessor.resolveModelPath (path, type), type);
+    return reloadModel (marluneProcessor.resolveModelPath (marluneProcessor.getModelPath(), type), type);
+}
+
+bool MarluneAudioProcessorEditor::reloadModel (const juce::File& file, int locationType)
+{
+    // a model that cannot be read stays as it is, with its history and its unsaved changes
+    const bool ok = marluneProcessor.loadModelFile (file, locationType);
+    if (ok)
+        clearModelEditorHistory();
     modelEditorPage.selectBucket (nullptr);
     modelNameLabel.setText (marluneProcessor.getModelFileName(), juce::dontSendNotification);
+    return ok;
+}
+
+void MarluneAudioProcessorEditor::modelFileSelected (const juce::String& path, int locationType)
+{
+    const auto current = marluneProcessor.resolveModelPath (marluneProcessor.getModelPath(),
+                                                            marluneProcessor.getModelLocationType());
+    const juce::File chosen (path);
+    if (! marluneProcessor.modelHasUnsavedChanges)
+    {
+        if (marluneProcessor.modelHasFile && chosen == current)
+            return;
+        if (! reloadModel (chosen, locationType))
+            dialog.show ("**Error**", "The __Audio Model__ could not be read.", { { 0, "OK", 0 } }, {});
+        return;
+    }
+
+    juce::Component::SafePointer<MarluneAudioProcessorEditor> editor (this);
+    dialog.show ("**Warning**", "__Audio Model__ is not saved", continueOptions, [editor, chosen, locationType] (int choice) {
+        if (editor != nullptr && choice == 0 && ! editor->reloadModel (chosen, locationType))
+            editor->dialog.show ("**Error**", "The __Audio Model__ could not be read.", { { 0, "OK", 0 } }, {});
+    });
+}
+
+void MarluneAudioProcessorEditor::deleteModelFile (const juce::String& path)
+{
+    const juce::File file (path);
+    juce::Component::SafePointer<MarluneAudioProcessorEditor> editor (this);
+    dialog.show ("**Delete file**", "Are you sure you want to delete " + file.getFileName() + "?", deleteOptions,
+                 [editor, file] (int choice) {
+        if (editor == nullptr || choice != 0)
+            return;
+        auto& p = editor->marluneProcessor;
+        // only a model file of the user's own folder, never a folder or a file elsewhere
+        if (! veltora::UserModelFiles::isDeletable (file, p.getAppDataFolder().getUserRoot().getChildFile ("User Models")))
+            return;
+        const bool loaded = p.modelHasFile && p.resolveModelPath (p.getModelPath(), p.getModelLocationType()) == file;
+        if (! file.deleteFile())
+            return;
+        if (loaded)
+        {
+            // the model stays playable but belongs to no file now
+            p.modelHasFile = false;
+            p.modelHasUnsavedChanges = true;
+            editor->showUnnamedModel();
+            editor->modelEditorPage.setModelSaved (false);
+            editor->modelEditorPage.updateModelName();
+        }
+        editor->modelFileBrowser.getFileBrowser().refresh();
+    });
 }
 
 void MarluneAudioProcessorEditor::sampleEditorClosed()
@@ -82,8 +143,7 @@ void MarluneAudioProcessorEditor::sampleEditorClosed()
 
 ModelFileBrowser* MarluneAudioProcessorEditor::getModelFileBrowser()
 {
-    // import road, to come: the window's model file browser
-    return nullptr;
+    return &modelFileBrowser;
 }
 
 void MarluneAudioProcessorEditor::showUnnamedModel()

@@ -370,26 +370,11 @@ bool BucketsManager::selectionDropped (Marlune::Bucket* list, int first, int las
         command = ModelEditCommands::moveWavesToBucket (processor, *model, list, first, last, target,
                                                         rowChangedCallback (keep));
     }
-    else if (list != nullptr && first >= 0 && last >= first && last < list->numWaves)
+    else
     {
-        // Material from outside the model is copied in. The copies are taken now, so a redo
-        // never reads a source list that has gone meanwhile.
-        auto copies = std::make_shared<std::vector<std::unique_ptr<Wave>>>();
-        for (int k = first; k <= last; ++k)
-            if (list->waves[k] != nullptr)
-                if (auto* copy = list->waves[k]->clone())
-                    copies->emplace_back (copy);
-        AudioModel* m = model;
-        command = std::make_unique<AlterBucketDataCommand> (
-            "Move buckets", processor, model, std::vector<Marlune::Bucket*> { target },
-            [m, copies] (const std::vector<Marlune::Bucket*>& buckets)
-            {
-                std::vector<const Wave*> waves;
-                for (const auto& w : *copies)
-                    waves.push_back (w.get());
-                ModelOperations::insertWaves (*m, waves, *buckets[0], buckets[0]->numWaves);
-            },
-            rowChangedCallback (keep));
+        // material from outside the model is copied in
+        command = ModelEditCommands::copyWavesToBucket (processor, *model, list, first, last, target,
+                                                        rowChangedCallback (keep));
     }
 
     dropAllowed = false;
@@ -431,8 +416,22 @@ void BucketsManager::paintBackground (juce::Graphics& g, float width, float)
     }
 }
 
+void BucketsManager::setFrozen (bool frozen)
+{
+    frozenPicture = {};
+    if (frozen && getWidth() > 0 && getHeight() > 0)
+        frozenPicture = createComponentSnapshot (getLocalBounds(), false);
+    repaint();
+}
+
 void BucketsManager::paint (juce::Graphics& g)
 {
+    if (frozenPicture.isValid())
+    {
+        g.drawImageAt (frozenPicture, 0, 0);
+        return;
+    }
+
     const float w = (float) getWidth(), h = (float) getHeight();
     background.draw (g, getLocalBounds().toFloat());
 

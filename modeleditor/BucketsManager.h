@@ -64,6 +64,10 @@ public:
 
     /** Takes the zones again, keeps the selection by frequency and renders the pad anew. */
     void rebuild();
+    /** While an import worker rewrites the zones, the row paints the picture taken when it froze
+        (the activity dialog keeps the mouse out, not repaints). */
+    void setFrozen (bool frozen);
+    bool isFrozen() const noexcept { return frozenPicture.isValid(); }
     void deselectAll();
     void selectByFrequency (float frequency);
 
@@ -114,6 +118,7 @@ private:
     void refuse();
 
     void paintZones (juce::Graphics&, float w, float h);
+    juce::Image frozenPicture;
     void paintDropHints (juce::Graphics&, float w, float h);
     void paintOccupiedMarks (juce::Graphics&, float w);
 

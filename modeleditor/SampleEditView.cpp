@@ -5,6 +5,7 @@
 #include "engine/operations/ModelOperations.h"
 #include "engine/oscillator/WavetableOscillator.h"
 #include "engine/processor/MarluneAudioProcessor.h"
+#include "engine/storage/UserModelFiles.h"
 #include "widgets/DMAssetArchive.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ namespace
 }
 
 SampleEditView::SampleEditView (DMAssetArchive* archive)
-    : assets (archive), bucketEditor (archive, this, editorModes, this)
+    : assets (archive), saveAsBrowser (archive), bucketEditor (archive, this, editorModes, this), importer (archive)
 {
     setOpaque (true);
     loadImages();
@@ -50,6 +51,8 @@ SampleEditView::SampleEditView (DMAssetArchive* archive)
 
     editorModes.setup (assets, this);
     addAndMakeVisible (editorModes);
+    dropTarget.setup (image ("e_btn_importaudio_default.png"), image ("e_btn_importaudio_click.png"), this);
+    addAndMakeVisible (dropTarget);
 
     undoManager.setDelegate (this);
     undoStateChanged (&undoManager);
@@ -85,13 +88,32 @@ void SampleEditView::loadImages()
 
 void SampleEditView::buildDialogs()
 {
-    dialog.setup (this, {}, nullptr, plateColour, fillColour);
-    dialog.setPlateEnabled (true);
-    dialog.setIgnoresBackdropClicks();
+    for (auto* d : { &dialog, &importQuestion, &activityDialog })
+    {
+        d->setup (this, {}, nullptr, plateColour, fillColour);
+        d->setPlateEnabled (true);
+        d->setIgnoresBackdropClicks();
+    }
+    importer.setup (this, {}, nullptr, plateColour, fillColour);
+    importer.setPlateEnabled (true);
+    saveAsBrowser.MarlunePopup::setup (this, nullptr, assets, nullptr, nullptr, nullptr);
+    saveAsBrowser.setup (this, true);
 
+    // the values name the choice whichever list offers it
     leaveOptions = { { 0, "Save", 0 }, { 1, "Save As", 1 }, { 2, "Revert", 1 }, { 3, "Skip", 1 } };
-    leaveWithoutSavingOptions = { { 0, "Save As", 0 }, { 1, "Revert", 1 }, { 2, "Skip", 1 } };
+    leaveWithoutSavingOptions = { { 1, "Save As", 0 }, { 2, "Revert", 1 }, { 3, "Skip", 1 } };
+    // a model without a file has nothing to revert to
+    leaveUnnamedOptions = { { 1, "Save As", 0 }, { 3, "Skip", 1 } };
+    overwriteOptions = { { 0, "Overwrite", 0 }, { 1, "Cancel", 1 } };
     failureOptions = { { 0, "OK", 0 } };
+    DMDialog::Option plain (0, "Ok", 0);
+    plain.fillColour = 0xff39464d;
+    plain.borderColour = 0;
+    plain.textColour = 0xfff3f2dd;
+    okOptions = { plain };
+    plain.label = "Abort";
+    abortOptions = { plain };
+    importQuestionOptions = { { 0, "Save", 0 }, { 1, "Don't save", 1 }, { 2, "Cancel", 1 } };
 }
 
 void SampleEditView::buildButtons()
@@ -178,6 +200,8 @@ void SampleEditView::setup (AudioModel* audioModel, WavetableOscillator* oscilla
         undoManager.setModelGenerationSource ([processor] { return processor->getModelGeneration(); });
 
     refreshBuckets();
+    if (processor != nullptr)
+        saveAsBrowser.setProductFolder (processor->getAppDataFolder().getBaseFolder());
 }
 
 MarluneAudioProcessor* SampleEditView::getProcessor() const
@@ -190,6 +214,7 @@ MarluneAudioProcessor* SampleEditView::getProcessor() const
 
 void SampleEditView::reset()
 {
+    manualImport.modelReplaced();
     showZone (nullptr);
     bucketsManager.deselectAll();
     bucketsManager.repaint();
@@ -274,7 +299,11 @@ void SampleEditView::followShownBucket()
 
 void SampleEditView::openManualImport()
 {
-    // import road, to come: the manual import page opens here on the processor's pending import
+    auto* processor = getProcessor();
+    if (processor == nullptr || processor->pendingImport == nullptr)
+        return;
+    processor->setModelEditorPage (2);
+    manualImport.open (this, processor, this, this, assets, &editorModes, previewOscillator);
 }
 
 //==================================================================================================
@@ -290,14 +319,13 @@ void SampleEditView::leavePage()
     }
 
     const bool canSave = processor->getModelLocationType() != MarluneAudioProcessor::factoryModel && processor->modelHasFile;
+    const auto& options = ! processor->modelHasFile ? leaveUnnamedOptions : canSave ? leaveOptions : leaveWithoutSavingOptions;
     juce::Component::SafePointer<SampleEditView> page (this);
-    dialog.show ("**Audio Model not saved**", "There are changes made. Would you like to save?",
-                 canSave ? leaveOptions : leaveWithoutSavingOptions, [page, canSave] (int result)
+    dialog.show ("**Audio Model not saved**", "There are changes made. Would you like to save?", options,
+                 [page] (int choice)
     {
         if (page == nullptr)
             return;
-        // the two lists name the same choices; without "Save" they start one place later
-        const int choice = canSave ? result : result + 1;
         switch (choice)
         {
             case 0:
@@ -305,13 +333,13 @@ void SampleEditView::leavePage()
                     page->finishLeaving();
                 break;
             case 1:
+                page->importAfterSave = false;
                 page->openSaveAsBrowser();
                 break;
             case 2:
-                if (page->delegate != nullptr)
-                    page->delegate->revertModel();
-                page->setModelSaved (true);
-                page->finishLeaving();
+                // a model whose file cannot be read again stays, unsaved, with the page open
+                if (page->revertModel())
+                    page->finishLeaving();
                 break;
             case 3:
                 // the changes stay in the model, unsaved
@@ -321,6 +349,21 @@ void SampleEditView::leavePage()
                 break;
         }
     });
+}
+
+bool SampleEditView::revertModel()
+{
+    auto* processor = getProcessor();
+    if (processor == nullptr || delegate == nullptr || ! processor->modelHasFile)
+        return false;
+    if (! delegate->revertModel())
+    {
+        dialog.show ("**Revert failed**", "The __Audio Model__ file could not be read again.", failureOptions, {});
+        return false;
+    }
+    setModelSaved (true);
+    refreshBuckets();
+    return true;
 }
 
 void SampleEditView::finishLeaving()
@@ -351,12 +394,80 @@ bool SampleEditView::saveModelInPlace()
 
 void SampleEditView::openSaveAsBrowser()
 {
-    // import road, to come: the page's own model browser in save mode, at (57, 48) with 400 x 330
+    auto* processor = getProcessor();
+    saveAsBrowser.setBounds (57, 48, 400, 330);
+    saveAsBrowser.show();
+    saveAsBrowser.setCurrentModelPath (processor == nullptr || ! processor->modelHasFile
+                                           ? juce::String()
+                                           : processor->resolveModelPath (processor->getModelPath(),
+                                                                          processor->getModelLocationType()).getFullPathName());
 }
 
 void SampleEditView::openModelBrowser()
 {
-    // import road, to come: the window's shared model browser (delegate.getModelFileBrowser) at (57, 58), 450 x 310
+    auto* processor = getProcessor();
+    auto* browser = delegate != nullptr ? delegate->getModelFileBrowser() : nullptr;
+    if (processor == nullptr || browser == nullptr)
+        return;
+    browser->setBounds (57, 58, 450, 310);
+    browser->showFactoryModels (processor->getModelLocationType() == MarluneAudioProcessor::factoryModel);
+    browser->show();
+    browser->setCurrentModelPath (! processor->modelHasFile
+                                      ? juce::String()
+                                      : processor->resolveModelPath (processor->getModelPath(),
+                                                                     processor->getModelLocationType()).getFullPathName());
+}
+
+void SampleEditView::saveModelFile (const juce::String& path)
+{
+    auto* processor = getProcessor();
+    if (processor == nullptr)
+        return;
+
+    // the name is checked as typed: it must stay a plain name in "User Models"
+    const juce::File typed (path);
+    const auto userModels = processor->getAppDataFolder().getUserRoot().getChildFile ("User Models");
+    const auto target = veltora::UserModelFiles::saveTarget (typed.getParentDirectory(), userModels, typed.getFileName());
+    if (target == juce::File())
+    {
+        dialog.show ("**Invalid name**", "Please choose another name for the __Audio Model__.", failureOptions, {});
+        return;
+    }
+    if (! target.exists())
+    {
+        writeModelTo (target);
+        return;
+    }
+    if (target.isDirectory())
+    {
+        dialog.show ("**Invalid name**", "A folder has that name.", failureOptions, {});
+        return;
+    }
+    juce::Component::SafePointer<SampleEditView> page (this);
+    dialog.show ("**File exist**", "Would you like to overwrite the __Audio Model__?", overwriteOptions,
+                 [page, target] (int choice) {
+        if (page != nullptr && choice == 0)
+            page->writeModelTo (target);
+    });
+}
+
+void SampleEditView::writeModelTo (const juce::File& target)
+{
+    if (delegate == nullptr || ! delegate->saveModel (true, target.getFullPathName()))
+    {
+        // the page, the browser and the unsaved model stay as they are; a deferred import waits
+        dialog.show ("**Save failed**", "The __Audio Model__ could not be written.", failureOptions, {});
+        return;
+    }
+    setModelSaved (true);
+    saveAsBrowser.refresh();
+    updateModelName();
+    saveAsBrowser.close();
+    if (importAfterSave)
+    {
+        importAfterSave = false;
+        chooseAudioFile();
+    }
 }
 
 void SampleEditView::show()
@@ -523,6 +634,7 @@ std::vector<SampleEditView::Placement> SampleEditView::getLayout()
         { "redo", &redoButton, { 246, 93, 96, 24 } },
         { "edit-mode switches", &editorModes, { 181, 93, 56, 24 } },
         { "model-name label", &modelNameLabel, { 140, 16, 194, 24 } },
+        { "drop target", &dropTarget, { 355, 16, 183, 101 } },
         { "bucket editor", &bucketEditor, { 0, 0, w, 233 } },
         { "bucket row", &bucketsManager, { 28, 260, 940, 180 } },
     };
@@ -532,6 +644,9 @@ void SampleEditView::resized()
 {
     for (const auto& row : getLayout())
         row.child->setBounds (row.bounds);
+    importer.setBounds (getWidth() / 2 - 120, 58, 240, 272);
+    if (manualImport.isOpen())
+        manualImport.setBounds (getLocalBounds());
     DMPopupView::resized();
 }
 

@@ -3,9 +3,14 @@
 #include "editor/ChangeDelegate.h"
 #include "engine/commands/DMUndoManager.h"
 #include "engine/operations/MarluneUIPlayDelegate.h"
+#include "modeleditor/AudiofileImporter.h"
 #include "modeleditor/BucketEditView.h"
 #include "modeleditor/BucketsManager.h"
 #include "modeleditor/EditorModes.h"
+#include "modeleditor/ManualImport.h"
+#include "modeleditor/ModelFileBrowser.h"
+#include "modeleditor/SystemDropTarget.h"
+#include "widgets/DMActivityIndicator.h"
 #include "widgets/DMButton.h"
 #include "widgets/DMDialog.h"
 #include "widgets/DMPopupView.h"
@@ -17,7 +22,6 @@
 class AudioModel;
 class MarluneAudioProcessor;
 class MarluneSynth;
-class ModelFileBrowser;
 class WavetableOscillator;
 
 /** The sound-model editor: a page over the whole plug-in window with the bucket row, the editor of
@@ -30,9 +34,12 @@ class WavetableOscillator;
     SampleEditView::Delegate. */
 class SampleEditView : public DMPopupView,
                        public MarluneUIPlayDelegate,
+                       public SystemDropTarget::Delegate,
                        public ChangeDelegate,
                        public BucketsManager::Delegate,
                        public DMPopupView::Delegate,
+                       public ModelFileBrowser::Delegate,
+                       public AudiofileImporter::Delegate,
                        public DMUndoManager::Delegate,
                        public BucketEditView::Delegate,
                        public DMTooltipParent
@@ -52,8 +59,9 @@ public:
         virtual Marlune::Bucket* getAnalysedBucket() = 0;
         virtual bool reservedPathQuery (const juce::String& path) = 0;
         virtual void cancelAudioAnalysis() = 0;
-        /** Reloads the model from its file and clears the undo history. */
-        virtual void revertModel() = 0;
+        /** Reloads the model from its file and clears the undo history; false (nothing changed)
+            when the file could not be read again. */
+        virtual bool revertModel() = 0;
         /** The page is closing: the window returns to the synthesiser page. */
         virtual void sampleEditorClosed() = 0;
         /** The window's shared model browser, used to load models. */
@@ -81,13 +89,34 @@ public:
     void setModelSaved (bool saved);
     /** Shows a zone (none: nothing) in the bucket editor and selects it in the bucket row. */
     void selectBucket (Marlune::Bucket* zone);
-    /** The manual import page over this one (the import road, to come). */
+    /** The manual import page over this one, on the processor's pending import. */
     void openManualImport();
+    ManualImport& getManualImport() noexcept { return manualImport; }
+
+    // the import road: a file is chosen or dropped, analysed under the activity dialog, and the
+    // chosen mode fills the model (the processor's import job) or opens the manual import page
+    void browseForAudioFile() override;
+    void audioFileDropped (const juce::String& path) override;
+    void firstOfSeveralFilesDropped (const juce::String& path) override;
+    /** The file chooser "Import Audiofile" (the processor's file dialogs), then analyseFile. */
+    void chooseAudioFile();
+    void analyseFile (const juce::String& path);
+    void analysisFinished (Marlune::Bucket* bucket);
+    void importWaves (int mode, Marlune::Bucket* bucket) override;
+
+    void openSaveAsBrowser();
+    void openModelBrowser();
 
     /** The synth button: returns to the synthesiser, first offering to save an unsaved model. */
     void leavePage();
     /** Writes the model back to its file; false (and the user told) when that failed. */
     bool saveModelInPlace();
+    /** The save-as browser's choice: a name checked to stay in "User Models", ".vemodel" added, an
+        existing file overwritten only after asking. */
+    void saveModelFile (const juce::String& path) override;
+    /** Reloads the model; only a successful reload marks it saved. */
+    bool revertModel();
+    ModelFileBrowser& getSaveAsBrowser() noexcept { return saveAsBrowser; }
 
     void show() override;
     void close() override;
@@ -97,6 +126,10 @@ public:
     BucketsManager& getBucketsManager() noexcept { return bucketsManager; }
     EditorModes& getEditorModes() noexcept { return editorModes; }
     DMDialog& getDialog() noexcept { return dialog; }
+    DMDialog& getImportQuestion() noexcept { return importQuestion; }
+    DMDialog& getActivityDialog() noexcept { return activityDialog; }
+    AudiofileImporter& getImporter() noexcept { return importer; }
+    SystemDropTarget& getDropTarget() noexcept { return dropTarget; }
     juce::Label& getModelNameLabel() noexcept { return modelNameLabel; }
     DMButton& getSynthButton() noexcept { return synthButton; }
     DMButton& getLoadModelButton() noexcept { return loadModelButton; }
@@ -153,8 +186,11 @@ private:
     /** Points the audition at a frequency of the row: the zone there, the pitch and the position. */
     void auditionRow (float frequency, float y, bool jump);
     void finishLeaving();
-    void openSaveAsBrowser();
-    void openModelBrowser();
+    /** Asks whether to save an unsaved model before an import; then runs `import`. */
+    void askBeforeImport (std::function<void()> import);
+    /** The end of an automatic import: the dialog closes and the row shows the new zones. */
+    void importFinished (bool newModel);
+    void writeModelTo (const juce::File& target);
     MarluneAudioProcessor* getProcessor() const;
     juce::Image image (const char* name) const;
 
@@ -164,21 +200,25 @@ private:
 
     EditorModes editorModes;
     DMAssetArchive* assets = nullptr;
-    /** An import waits until the model was saved under a new name (the import road, to come). */
+    /** An import waits until the model was saved under a new name. */
     bool importAfterSave = false;
-    // import road, to come: the manual import page and the page's own save-mode model browser
+    ManualImport manualImport;
+    ModelFileBrowser saveAsBrowser;
     Delegate* delegate = nullptr;
     AudioModel* model = nullptr;
     DMButton synthButton, loadModelButton, boostButton, saveButton, saveAsButton, undoButton, redoButton;
-    // import road, to come: the drop target for audio files, 183 x 101 at (355, 16)
+    SystemDropTarget dropTarget;
     WavetableOscillator* previewOscillator = nullptr;
     BucketEditView bucketEditor;
-    // import road, to come: the import-mode chooser (240 x 272 at (w / 2 - 120, 58)), the import question and
-    // the activity dialog with its indicator
-    DMDialog dialog;
+    AudiofileImporter importer;
+    DMDialog dialog, importQuestion, activityDialog;
+    DMActivityIndicator activityIndicator;
     juce::Label modelNameLabel;
     BucketsManager bucketsManager;
     std::vector<DMDialog::Option> leaveOptions, leaveWithoutSavingOptions, failureOptions;
+    std::vector<DMDialog::Option> leaveUnnamedOptions, overwriteOptions;
+    std::vector<DMDialog::Option> abortOptions, okOptions, importQuestionOptions;
+    bool analysisCancelled = false;
     DMUndoManager undoManager { 5 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleEditView)

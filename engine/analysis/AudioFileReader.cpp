@@ -63,6 +63,14 @@ std::optional<AudioFileReader::Mono> AudioFileReader::readAudioFileMono (const j
     return mono;
 }
 
+bool AudioFileReader::canOpen (const juce::File& file)
+{
+    if (! file.existsAsFile() || formats().findFormatForFileExtension (file.getFileExtension()) == nullptr)
+        return false;
+    std::unique_ptr<juce::AudioFormatReader> reader (formats().createReaderFor (file));
+    return reader != nullptr;
+}
+
 juce::String AudioFileReader::getSupportedWildcard()
 {
     return formats().getWildcardForAllFormats();

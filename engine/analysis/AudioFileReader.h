@@ -33,6 +33,10 @@ public:
     static std::optional<Mono> readAudioFileMono (const juce::File& file,
                                                   const std::function<bool()>& shouldStop = {});
 
+    /** The cheap test for a drag hovering over the drop area: a registered format claims the
+        file's extension and opens its header. Nothing is read beyond that. */
+    static bool canOpen (const juce::File& file);
+
     /** The chooser pattern: every extension a registered format can open, e.g. "*.wav;*.aiff;...". */
     static juce::String getSupportedWildcard();
 };

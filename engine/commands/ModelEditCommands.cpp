@@ -16,6 +16,43 @@ namespace
         return std::make_unique<AlterBucketDataCommand> (name, p, &m, std::move (buckets), std::move (op),
                                                          std::move (changed));
     }
+
+    using Copies = std::vector<std::unique_ptr<Wave>>;
+
+    std::shared_ptr<Copies> copiesOf (const std::vector<const Wave*>& waves)
+    {
+        auto copies = std::make_shared<Copies>();
+        for (const Wave* w : waves)
+            if (w != nullptr)
+                if (auto* copy = w->clone())
+                    copies->emplace_back (copy);
+        return copies;
+    }
+
+    std::vector<const Wave*> rangeOf (const Marlune::Bucket* source, int first, int last)
+    {
+        if (source == nullptr || first < 0 || last < first || last >= source->numWaves)
+            return {};
+        return std::vector<const Wave*> (source->waves + first, source->waves + last + 1);
+    }
+
+    // each perform inserts fresh copies of the command's own copies, so undo (which frees what the
+    // bucket took) and redo can alternate without sharing a wave
+    Ptr insertCopies (const char* name, MarluneAudioProcessor* p, AudioModel& m, Marlune::Bucket* target,
+                      int position, std::shared_ptr<Copies> copies, ModelEditCommands::Changed changed)
+    {
+        if (copies->empty())
+            return nullptr;
+        AudioModel* model = &m;
+        return make (name, p, m, { target },
+                     [model, position, copies] (const std::vector<Marlune::Bucket*>& b) {
+                         std::vector<const Wave*> waves;
+                         for (const auto& w : *copies)
+                             waves.push_back (w.get());
+                         ModelOperations::insertWaves (*model, waves, *b[0], position < 0 ? b[0]->numWaves : position);
+                     },
+                     std::move (changed));
+    }
 }
 
 Marlune::Bucket* ModelEditCommands::editableBucket (AudioModel& model, Marlune::Bucket* list) noexcept
@@ -134,4 +171,40 @@ Ptr ModelEditCommands::moveWavesToBucket (MarluneAudioProcessor* p, AudioModel& 
                          dst.addWave (w);
                  },
                  std::move (changed));
+}
+
+Ptr ModelEditCommands::copyWavesToBucket (MarluneAudioProcessor* p, AudioModel& m, const Marlune::Bucket* source,
+                                          int first, int last, Marlune::Bucket* destination, Changed changed)
+{
+    return insertCopies ("Move buckets", p, m, editableBucket (m, destination), -1,
+                         copiesOf (rangeOf (source, first, last)), std::move (changed));
+}
+
+Marlune::Bucket* ModelEditCommands::properBucket (AudioModel& m, const Marlune::Bucket& source, int first,
+                                                  int last) noexcept
+{
+    const int n = source.numWaves;
+    if (n <= 0 || first < 0 || last < first || last >= n)
+        return nullptr;
+    const int zone = BucketOperations::findDominantZone (source, (float) first / (float) n, (float) last / (float) n);
+    if (zone < 0 || zone >= AudioModel::numBuckets)
+        return nullptr;
+    return &m.buckets[AudioModel::keyOfFrequency (AudioModel::bucketFrequency (zone))];
+}
+
+Ptr ModelEditCommands::sendToProperBucket (MarluneAudioProcessor* p, AudioModel& m, const Marlune::Bucket* source,
+                                           int first, int last, Changed changed)
+{
+    if (source == nullptr)
+        return nullptr;
+    auto* target = properBucket (m, *source, first, last);
+    return insertCopies ("Send to proper bucket", p, m, target, -1, copiesOf (rangeOf (source, first, last)),
+                         std::move (changed));
+}
+
+Ptr ModelEditCommands::pasteWaves (MarluneAudioProcessor* p, AudioModel& m, Marlune::Bucket* list, int position,
+                                   const std::vector<const Wave*>& waves, Changed changed)
+{
+    return insertCopies ("Paste buckets", p, m, editableBucket (m, list), juce::jmax (0, position), copiesOf (waves),
+                         std::move (changed));
 }

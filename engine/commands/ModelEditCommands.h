@@ -30,4 +30,20 @@ public:
     /** Moves waves first..last of `source` to the end of `destination` (as many as fit). */
     static Ptr moveWavesToBucket (MarluneAudioProcessor*, AudioModel&, Marlune::Bucket* source, int first, int last,
                                   Marlune::Bucket* destination, Changed);
+
+    // Material from outside the model (analysed waves, a copy buffer) goes in as copies taken when
+    // the command is made, so a redo never reads a source that has been freed meanwhile.
+
+    /** Copies waves first..last of `source` to the end of `destination`; none for an empty range. */
+    static Ptr copyWavesToBucket (MarluneAudioProcessor*, AudioModel&, const Marlune::Bucket* source, int first,
+                                  int last, Marlune::Bucket* destination, Changed);
+    /** Copies waves first..last of `source` to the end of the bucket of the pitch most of them
+        have ("Send to proper bucket"); none for an empty range. */
+    static Ptr sendToProperBucket (MarluneAudioProcessor*, AudioModel&, const Marlune::Bucket* source, int first,
+                                   int last, Changed);
+    /** The bucket sendToProperBucket would choose, or nullptr. */
+    static Marlune::Bucket* properBucket (AudioModel&, const Marlune::Bucket& source, int first, int last) noexcept;
+    /** Inserts copies of the waves before `position` of the bucket ("Paste buckets"). */
+    static Ptr pasteWaves (MarluneAudioProcessor*, AudioModel&, Marlune::Bucket* list, int position,
+                           const std::vector<const Wave*>& waves, Changed);
 };

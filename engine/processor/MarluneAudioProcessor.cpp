@@ -100,7 +100,8 @@ void MarluneAudioProcessor::loadReverbCharacter (const void* data, int size) noe
 
 MarluneAudioProcessor::~MarluneAudioProcessor()
 {
-    // a running analysis is cancelled and ended before anything it uses goes away
+    // a running import or analysis ends before anything it uses goes away
+    waitForImport();
     endAnalysis();
     freePendingImport();
     freeAnalysedBucket();
@@ -151,6 +152,7 @@ void MarluneAudioProcessor::endAnalysis()
 
 void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::function<void (Marlune::Bucket*)> onDone)
 {
+    waitForImport();
     stopAllSound();
     endAnalysis();
 
@@ -158,8 +160,7 @@ void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::fun
     // gone is freed with the call
     const uint32_t generation = ++analysisGeneration;
     juce::WeakReference<MarluneAudioProcessor> self (this);
-    auto post = messagePoster ? messagePoster
-                              : [] (std::function<void()> f) { juce::MessageManager::callAsync (std::move (f)); };
+    auto post = getPoster();
 
     auto complete = [self, generation, post, onDone] (bool ok, AsyncAnalyzer::Result result) {
         auto carried = std::make_shared<AsyncAnalyzer::Result> (std::move (result));
@@ -176,6 +177,13 @@ void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::fun
         complete (false, {});   // no thread to be had: the import fails as an unreadable file does
 }
 
+std::function<void (std::function<void()>)> MarluneAudioProcessor::getPoster() const
+{
+    if (messagePoster)
+        return messagePoster;
+    return [] (std::function<void()> f) { juce::MessageManager::callAsync (std::move (f)); };
+}
+
 void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
                                             const std::function<void (Marlune::Bucket*)>& onDone)
 {
@@ -189,7 +197,8 @@ void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlun
     if (analyzer != nullptr)
         analyzer->waitForThreadToExit (50);
 
-    if (getActiveEditor() != nullptr && onDone)
+    // the page's completion holds a safe pointer and does nothing once the page is gone
+    if (onDone)
         onDone (analysedBucket);
 }
 

@@ -20,6 +20,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class AsyncAnalyzer;
 
@@ -99,7 +101,7 @@ public:
 
     /** Stops all sound and analyses the file on a new "Analyzer" thread, replacing (cancelling and
         waiting for) a running one. The result arrives on the message thread in `analysedBucket`;
-        onDone gets it (none after a failure or cancel) when an editor is open. */
+        onDone gets it (none after a failure or cancel); it must hold a safe pointer to what it tells. */
     void analyseAudioFile (const juce::String& path, std::function<void (Marlune::Bucket*)> onDone);
     /** Cancels the running analysis, if any; its completion then reports failure. */
     void cancelAudioAnalysis();
@@ -109,6 +111,24 @@ public:
     /** Hands the last result over: the caller owns it from now on (free it with
         freeBucketAfterAudition). */
     Marlune::Bucket* takeAnalysedBucket() noexcept;
+    /** Fills the model from the analysed bucket in an automatic mode (0, 1, 3, 4 of the import
+        chooser) on a worker thread started for this one import. All sound stops and processing
+        stays suspended until the worker has ended; the processor then frees the bucket and resumes
+        processing itself, so nothing the editor does (or fails to do) can leave audio suspended.
+        onDone runs afterwards on the message thread, unless the processor is gone (it holds a safe
+        pointer to whatever it tells). False, with nothing changed, without an analysed bucket or
+        for a mode that is not automatic. */
+    bool importAnalysedBucket (int mode, std::function<void()> onDone);
+    /** Replaces what the running import tells when it ends (a model page built while it runs). */
+    void setImportCompletion (std::function<void()> onDone);
+    /** The import worker is running or has not yet been waited for. */
+    bool isImporting() const;
+    /** Waits for a running import worker to end and resumes processing (once). Everything else
+        that writes the model (a state or model load, a new analysis) calls it first. */
+    void waitForImport();
+    /** The manual modes: the analysed bucket becomes pendingImport (a new model clears the sound
+        model first). False, with nothing changed, without an analysed bucket. */
+    bool beginManualImport (bool newModel);
     /** Frees the waves waiting in manual import. */
     void freePendingImport();
     /** Stops an audition of the bucket where the audio thread cannot be reading it, then frees the
@@ -125,6 +145,8 @@ public:
     /** Where completions are posted; the message manager's asynchronous call unless a test
         replaces it (tests cannot run the dispatch loop). */
     void setMessagePoster (std::function<void (std::function<void()>)> poster) { messagePoster = std::move (poster); }
+    /** Runs on the import worker before its model work (a seam for tests). */
+    std::function<void()> onImportWork;
     /** Called with each new analyser before its thread starts (a seam for tests). */
     std::function<void (AsyncAnalyzer&)> onAnalyzerCreated;
 
@@ -265,6 +287,15 @@ private:
     std::atomic<bool> smootherResetPending { false };
     /** Set by a state load: the audio thread clears the high-pass state at its next block. */
     std::atomic<bool> highPassResetPending { false };
+
+    std::function<void (std::function<void()>)> getPoster() const;
+
+    // the import worker; guarded by importMutex (a host may load its state from any thread)
+    mutable std::mutex importMutex;
+    std::thread importWorker;
+    Marlune::Bucket* importingBucket = nullptr;
+    bool importSuspended = false;
+    std::function<void()> importCompletion;
 
     void finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
                          const std::function<void (Marlune::Bucket*)>& onDone);

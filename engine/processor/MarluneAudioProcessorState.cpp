@@ -138,6 +138,9 @@ void MarluneAudioProcessor::saveState (juce::MemoryBlock& block, bool forPatchFi
 
 bool MarluneAudioProcessor::loadState (const void* data, int size, bool isPatchFile)
 {
+    // a host's state is never refused: it waits for a running import to end instead of writing
+    // the model beside it
+    waitForImport();
     BlockReader in (data, (size_t) juce::jmax (0, size));
 
     // whatever the block holds, no filter or effect carries the old sound's state into it
@@ -378,6 +381,7 @@ bool MarluneAudioProcessor::readModelInto (const juce::File& file)
     if (! in.openedOk())
         return false;
 
+    waitForImport();
     stopAllSound();
     const ProcessingSuspender::Scope suspended (&suspender);
     const bool ok = audioModel.readFromStream (in);

@@ -83,13 +83,13 @@ namespace modelpage
         Marlune::Bucket* getAnalysedBucket() override { return nullptr; }
         bool reservedPathQuery (const juce::String&) override { return false; }
         void cancelAudioAnalysis() override {}
-        void revertModel() override { ++reverts; }
+        bool revertModel() override { ++reverts; return revertResult; }
         void sampleEditorClosed() override { ++closings; }
         ModelFileBrowser* getModelFileBrowser() override { return nullptr; }
         void showUnnamedModel() override {}
 
         MarluneAudioProcessor& processor;
-        bool saveResult = true;
+        bool saveResult = true, revertResult = true;
         int saves = 0, reverts = 0, closings = 0;
     };
 

@@ -145,6 +145,87 @@ namespace
         scene.advance (2);
     }
 
+    /** The chooser after an analysis, its help beside the chosen mode. */
+    void showImportChooser (SnapshotScene& scene)
+    {
+        openModelPage (scene);
+        auto& page = scene.getEditor().getModelEditorPage();
+        page.analysisFinished (&scene.getProcessor().getAudioModel().buckets[26]);
+        page.getImporter().selectMode (3);
+        scene.advance (2);
+    }
+
+    /** The activity dialog over an analysis that is under way. */
+    void showAnalysing (SnapshotScene& scene)
+    {
+        openModelPage (scene);
+        auto& page = scene.getEditor().getModelEditorPage();
+        // the file's analysis fails on its thread; its completion is never delivered here
+        page.analyseFile ("/nonexistent/Choir Breath.wav");
+        scene.advance (4);
+    }
+
+    /** The manual import page: a recording's waves above, the bucket they were sent to below it. */
+    void showManualImport (SnapshotScene& scene)
+    {
+        openModelPage (scene);
+        auto& processor = scene.getProcessor();
+        auto& model = processor.getAudioModel();
+        auto* recording = new Marlune::Bucket();
+        for (int key : { 17, 21, 26, 31 })
+            for (int k = 0; k < model.buckets[key].numWaves; k += 2)
+                if (auto* copy = model.buckets[key].waves[k]->clone())
+                    recording->addWave (copy);
+        processor.freePendingImport();
+        processor.pendingImport = recording;
+        auto& page = scene.getEditor().getModelEditorPage();
+        page.openManualImport();
+        auto& manual = page.getManualImport();
+        manual.getSourceList().selectRange (0.52f, 0.6f);
+        manual.bucketClicked (model.zoneForKey[26]);
+        scene.advance (4);
+    }
+
+    void writeUserModels (SnapshotScene& scene)
+    {
+        auto& processor = scene.getProcessor();
+        const auto folder = processor.getAppDataFolder().getUserRoot().getChildFile ("User Models");
+        folder.getChildFile ("Pads").createDirectory();
+        for (auto name : { "Choir Breath.vemodel", "Glass Harmonica.vemodel", "Low Strings.vemodel", "Pads/Warm Pad.vemodel" })
+        {
+            std::unique_ptr<juce::FileOutputStream> out (folder.getChildFile (name).createOutputStream());
+            if (out != nullptr)
+                processor.getAudioModel().writeToStream (*out);
+        }
+    }
+
+    /** The main window's model browser on the user tab. */
+    void showModelBrowser (SnapshotScene& scene)
+    {
+        loadSeveralZones (scene);
+        writeUserModels (scene);
+        auto& editor = scene.getEditor();
+        auto& processor = scene.getProcessor();
+        processor.loadModelFile (processor.getAppDataFolder().getUserRoot().getChildFile ("User Models/Glass Harmonica.vemodel"),
+                                 MarluneAudioProcessor::userModel);
+        if (auto* button = dynamic_cast<DMButton*> (editor.findLayoutChild ("load-model button")))
+            if (button->onClick)
+                button->onClick (button);
+        scene.advance (2);
+    }
+
+    /** The model page's own browser, saving under a name. */
+    void showSaveAs (SnapshotScene& scene)
+    {
+        openModelPage (scene);
+        writeUserModels (scene);
+        auto& page = scene.getEditor().getModelEditorPage();
+        if (page.getSaveAsButton().onClick)
+            page.getSaveAsButton().onClick (&page.getSaveAsButton());
+        page.getSaveAsBrowser().getNameField().setText ("Choir Breath 2.vemodel", false);
+        scene.advance (2);
+    }
+
     const SnapshotShot shots[] = {
         { "main", "the main page on the gain envelope, a chord sounding", [] (SnapshotScene&) {} },
         { "depth-page", "the depth envelope page with its LFO and sample-and-hold", [] (SnapshotScene& s) { selectTab (s, 1); } },
@@ -155,6 +236,11 @@ namespace
         { "missing-model", "the dialog for a state whose sound model is missing", loseTheModel },
         { "model-page", "the model editor on a model of several zones, one chosen and part selected", openModelPage },
         { "model-curve", "the model editor with the chosen zone's curve pop-up open", openCurvePopup },
+        { "import-chooser", "the import-mode chooser after an analysis, with the help of the chosen mode", showImportChooser },
+        { "import-analysing", "the activity dialog while an audio file is analysed", showAnalysing },
+        { "manual-import", "the manual import page with a recording, a selection and the bucket it went to", showManualImport },
+        { "model-browser", "the window's model browser on the user's models", showModelBrowser },
+        { "model-save-as", "the model page's browser saving the model under a new name", showSaveAs },
     };
 }
 

@@ -7,6 +7,7 @@
 #include "engine/operations/AutomaticImport.h"
 #include "engine/operations/ModelOperations.h"
 #include "../operations/ModelInvariants.h"
+#include "support/RenderedNotes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <gtest/gtest.h>
@@ -16,62 +17,12 @@
 
 namespace
 {
-    const juce::File soundFont ("/usr/share/sounds/sf2/TimGM6mb.sf2");
-    const juce::File speechFolder ("/usr/share/sounds/alsa");
-
-    juce::File fluidsynth()
-    {
-        for (auto path : { "/usr/bin/fluidsynth", "/usr/local/bin/fluidsynth" })
-            if (juce::File (path).existsAsFile())
-                return juce::File (path);
-        return {};
-    }
-
-    struct TempFolder
-    {
-        TempFolder() { folder.createDirectory(); }
-        ~TempFolder() { folder.deleteRecursively(); }
-        juce::File folder = juce::File::createTempFile ("veltora_corpus");
-    };
-
-    // held notes of General MIDI programs, three seconds each, dry; rendered side by side
-    struct Note { int program, note; };
-
-    juce::Array<juce::File> render (const juce::File& folder, const std::vector<Note>& notes)
-    {
-        std::vector<std::unique_ptr<juce::ChildProcess>> running;
-        juce::Array<juce::File> outputs;
-        for (const auto& n : notes)
-        {
-            juce::MidiMessageSequence track;
-            track.addEvent (juce::MidiMessage::programChange (1, n.program), 0);
-            track.addEvent (juce::MidiMessage::noteOn (1, n.note, (juce::uint8) 100), 10);
-            track.addEvent (juce::MidiMessage::noteOff (1, n.note), 10 + 960 * 6);
-            track.addEvent (juce::MidiMessage::endOfTrack(), 960 * 7);
-            juce::MidiFile midi;
-            midi.setTicksPerQuarterNote (960);
-            midi.addTrack (track);
-
-            const auto name = juce::String (n.program) + "_" + juce::String (n.note);
-            auto midiFile = folder.getChildFile (name + ".mid");
-            auto wavFile = folder.getChildFile (name + ".wav");
-            {
-                juce::FileOutputStream out (midiFile);
-                midi.writeTo (out);
-            }
-
-            auto child = std::make_unique<juce::ChildProcess>();
-            const juce::StringArray command { fluidsynth().getFullPathName(), "-ni", "-q", "-R", "0", "-C", "0",
-                                              "-g", "0.5", "-r", "44100", "-F", wavFile.getFullPathName(),
-                                              soundFont.getFullPathName(), midiFile.getFullPathName() };
-            if (child->start (command, 0))
-                running.push_back (std::move (child));
-            outputs.add (wavFile);
-        }
-        for (auto& child : running)
-            child->waitForProcessToFinish (120000);
-        return outputs;
-    }
+    using corpus::soundFont;
+    using corpus::fluidsynth;
+    using corpus::TempFolder;
+    using corpus::Note;
+    using corpus::render;
+    using corpus::speechFolder;
 
     struct Result
     {

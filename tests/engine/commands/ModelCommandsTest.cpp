@@ -2,6 +2,7 @@
 #include "engine/commands/ModelEditCommands.h"
 #include "engine/commands/NormaliseAllCommand.h"
 #include "engine/commands/NormaliseBucketCommand.h"
+#include "engine/operations/BucketOperations.h"
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "../model/ModelTestSupport.h"
 #include "../operations/ModelInvariants.h"
@@ -193,4 +194,69 @@ TEST_F (ModelCommands, ReplacingTheModelEndsTheHistory)
     EXPECT_EQ (snapshot (*bucket (20)), now);
     EXPECT_FALSE (undo.canUndo());
     modeltest::expectInvariants (model());
+}
+
+// Analysed waves and copy buffers live outside the model and may be freed while their commands
+// stay in the history: each command carries its own copies, so a redo after that frees nothing twice
+// and reads nothing freed.
+TEST_F (ModelCommands, MaterialFromOutsideIsCopiedAndOutlivesItsSource)
+{
+    using C = ModelEditCommands;
+    struct Case
+    {
+        const char* what;
+        int target, position;   // the bucket that takes the copies, and where (-1: at its end)
+        std::function<C::Ptr (Marlune::Bucket& outside)> make;
+    };
+    // four waves near 220 Hz (MIDI note 57, bucket 19) and two at 440 Hz
+    const float pitches[] = { 219.0f, 440.0f, 221.0f, 220.0f, 440.0f, 222.5f };
+    const Case cases[] = {
+        { "send to proper bucket", 19, -1, [&] (Marlune::Bucket& o) { return C::sendToProperBucket (&processor, model(), &o, 0, 5, changed); } },
+        { "copy drop on a bucket", 30, -1, [&] (Marlune::Bucket& o) { return C::copyWavesToBucket (&processor, model(), &o, 0, 5, bucket (30), changed); } },
+        { "copy drop on a zone",   30, -1, [&] (Marlune::Bucket& o) { return C::copyWavesToBucket (&processor, model(), &o, 0, 5, &model().zones[1], changed); } },
+        { "paste inside",          20, 2,  [&] (Marlune::Bucket& o) {
+              return C::pasteWaves (&processor, model(), bucket (20), 2, std::vector<const Wave*> (o.waves, o.waves + o.numWaves), changed); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SetUp();
+        auto* outside = new Marlune::Bucket();
+        for (float hz : pitches)
+            outside->addWave (modeltest::makeWave (20, hz, 1.0f));
+        const auto sourceBefore = snapshot (*outside);
+        const auto targetBefore = snapshot (*bucket (c.target));
+
+        undo.perform (c.make (*outside));
+        EXPECT_EQ (snapshot (*outside), sourceBefore) << "the source keeps its waves";
+        const auto targetAfter = snapshot (*bucket (c.target));
+        ASSERT_EQ (targetAfter.size(), targetBefore.size() + 6);
+        const size_t at = c.position < 0 ? targetBefore.size() : (size_t) c.position;
+        for (size_t k = 0; k < sourceBefore.size(); ++k)
+        {
+            EXPECT_NE (bucket (c.target)->waves[at + k], outside->waves[k]) << "a copy, not the source's wave";
+            EXPECT_EQ (bucket (c.target)->waves[at + k]->frequency, outside->waves[k]->frequency);
+        }
+        modeltest::expectInvariants (model());
+
+        BucketOperations::deleteWithWaves (outside);   // the manual import page is done with it
+        undo.undo();
+        EXPECT_EQ (snapshot (*bucket (c.target)), targetBefore);
+        undo.redo();
+        EXPECT_EQ (snapshot (*bucket (c.target)).size(), targetAfter.size());
+        modeltest::expectInvariants (model());
+        undo.clear();
+    }
+}
+
+TEST_F (ModelCommands, OutsideMaterialWithoutARangeGivesNoCommand)
+{
+    using C = ModelEditCommands;
+    Marlune::Bucket outside;
+    EXPECT_EQ (C::sendToProperBucket (&processor, model(), &outside, 0, 0, changed), nullptr);
+    EXPECT_EQ (C::sendToProperBucket (&processor, model(), nullptr, 0, 0, changed), nullptr);
+    EXPECT_EQ (C::copyWavesToBucket (&processor, model(), bucket (20), -1, 3, bucket (30), changed), nullptr);
+    EXPECT_EQ (C::copyWavesToBucket (&processor, model(), bucket (20), 3, 24, bucket (30), changed), nullptr);
+    EXPECT_EQ (C::pasteWaves (&processor, model(), bucket (20), 0, {}, changed), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "engine/analysis/AsyncAnalyzer.h"
 #include "engine/processor/MarluneAudioProcessor.h"
+#include "support/PostedCalls.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
@@ -40,31 +41,6 @@ namespace
         }();
         return file;
     }
-
-    // holds the posted completions; the test runs them as the message loop would
-    struct PostedCalls
-    {
-        void install (MarluneAudioProcessor& p)
-        {
-            p.setMessagePoster ([this] (std::function<void()> f) {
-                std::lock_guard<std::mutex> lock (mutex);
-                calls.push_back (std::move (f));
-            });
-        }
-        int runAll()
-        {
-            std::deque<std::function<void()>> now;
-            {
-                std::lock_guard<std::mutex> lock (mutex);
-                now.swap (calls);
-            }
-            for (auto& f : now)
-                f();
-            return (int) now.size();
-        }
-        std::mutex mutex;
-        std::deque<std::function<void()>> calls;
-    };
 
     bool waitUntilIdle (MarluneAudioProcessor& p)
     {

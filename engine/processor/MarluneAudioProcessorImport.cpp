@@ -1,0 +1,126 @@
+#include "engine/processor/MarluneAudioProcessor.h"
+
+#include "engine/operations/AutomaticImport.h"
+#include "engine/operations/BucketOperations.h"
+#include "engine/operations/ModelOperations.h"
+
+#include <system_error>
+
+// The import of analysed waves into the sound model.
+//
+// The processor owns the job, not the model page: the page can be closed with its window while the
+// worker runs, and a host can load a state or destroy the plug-in at any moment. So the worker is
+// joined by whoever needs the model next (its own posted completion, a state or model load, a new
+// analysis, the destructor), and the first of them frees the imported bucket and resumes processing.
+// importSuspended makes that happen exactly once.
+
+bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()> onDone)
+{
+    const bool automatic = mode == AutomaticImport::newAutomatic || mode == AutomaticImport::newSorted
+                        || mode == AutomaticImport::mergeAll || mode == AutomaticImport::mergeEmpty;
+    if (! automatic || analysedBucket == nullptr)
+        return false;
+
+    waitForImport();
+    endAnalysis();
+    stopAllSound();
+
+    auto* bucket = takeAnalysedBucket();
+    {
+        // the audition may be reading the analysed waves (the manual page plays them)
+        const juce::ScopedLock sl (getCallbackLock());
+        previewOscillator.releaseBucket (bucket);
+    }
+    suspender.suspend();
+
+    std::lock_guard<std::mutex> lock (importMutex);
+    importSuspended = true;
+    importingBucket = bucket;
+    importCompletion = std::move (onDone);
+
+    juce::WeakReference<MarluneAudioProcessor> self (this);
+    auto post = getPoster();
+    auto completion = [self] {
+        if (auto* p = self.get())
+        {
+            p->waitForImport();
+            std::function<void()> tell;
+            {
+                std::lock_guard<std::mutex> l (p->importMutex);
+                tell = std::move (p->importCompletion);
+                p->importCompletion = nullptr;
+            }
+            if (tell)
+                tell();
+        }
+    };
+
+    try
+    {
+        importWorker = std::thread ([this, mode, bucket, post, completion] {
+            if (onImportWork)
+                onImportWork();
+            AutomaticImport::run (audioModel, mode, *bucket);
+            post (completion);
+        });
+    }
+    catch (const std::system_error&)
+    {
+        // no thread to be had: the work is done here, late but not lost
+        AutomaticImport::run (audioModel, mode, *bucket);
+        post (completion);
+    }
+    return true;
+}
+
+void MarluneAudioProcessor::setImportCompletion (std::function<void()> onDone)
+{
+    std::lock_guard<std::mutex> lock (importMutex);
+    if (importSuspended)
+        importCompletion = std::move (onDone);
+}
+
+bool MarluneAudioProcessor::isImporting() const
+{
+    std::lock_guard<std::mutex> lock (importMutex);
+    return importSuspended;
+}
+
+void MarluneAudioProcessor::waitForImport()
+{
+    std::lock_guard<std::mutex> lock (importMutex);
+    if (importWorker.joinable())
+        importWorker.join();
+    if (! importSuspended)
+        return;
+
+    importSuspended = false;
+    // the model took the samples; the records and the pointer block are left to free
+    BucketOperations::deleteWithWaves (importingBucket);
+    importingBucket = nullptr;
+    // commands recorded against the model before the import no longer match it
+    noteModelReplaced();
+    suspender.resume();
+}
+
+bool MarluneAudioProcessor::beginManualImport (bool newModel)
+{
+    if (analysedBucket == nullptr)
+        return false;
+
+    waitForImport();
+    endAnalysis();
+    stopAllSound();
+    if (newModel)
+    {
+        const ProcessingSuspender::Scope suspended (&suspender);
+        ModelOperations::clear (audioModel);
+        noteModelReplaced();
+    }
+
+    auto* bucket = takeAnalysedBucket();
+    freePendingImport();
+    pendingImport = bucket;
+    modelEditorPage = 2;
+    return true;
+}

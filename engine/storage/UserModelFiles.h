@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace veltora
+{
+
+/** Which files the model browser may write or delete. Names come from what users type and paths
+    from a file tree, so neither may reach outside the "User Models" folder. */
+class UserModelFiles
+{
+public:
+    static constexpr const char* extension = ".vemodel";
+
+    /** The file a name typed in the save-as field stands for, in `folder` (the folder chosen in the
+        browser) with ".vemodel" appended unless the name ends in it exactly. The empty file when
+        refused: an empty name, a separator or ':' (a path, a drive or a data stream), only dots and
+        spaces, a trailing dot or space (Windows drops them, so the file would get another name), a
+        Windows device name, or a folder that does not exist or lies outside `userModels`. */
+    static juce::File saveTarget (const juce::File& folder, const juce::File& userModels, const juce::String& typedName);
+
+    /** A regular ".vemodel" file inside `userModels` (never a folder, never a file elsewhere). */
+    static bool isDeletable (const juce::File& file, const juce::File& userModels);
+
+    /** `file` is `folder` itself or lies below it, after resolving links and ".." pieces. */
+    static bool isInside (const juce::File& file, const juce::File& folder);
+};
+
+} // namespace veltora

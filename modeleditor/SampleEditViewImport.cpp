@@ -1,0 +1,191 @@
+#include "modeleditor/SampleEditView.h"
+
+#include "engine/analysis/AudioFileReader.h"
+#include "engine/operations/AutomaticImport.h"
+#include "engine/processor/MarluneAudioProcessor.h"
+
+// The page's side of an import: the entries (a click or a drop), the question about an unsaved
+// model, the activity dialog over the analysis, the mode chooser and the executor. The model work
+// itself is the processor's (its import job), which also resumes processing; every callback that
+// can come after the page is gone holds a safe pointer to it.
+
+namespace
+{
+    constexpr const char* notSavedTitle = "**Audio Model not saved**";
+    constexpr const char* chooserPatterns = "*.wav;*.aif;*.mp3;*.m4a";
+
+    bool isAutomatic (int mode)
+    {
+        return mode == AutomaticImport::newAutomatic || mode == AutomaticImport::newSorted
+            || mode == AutomaticImport::mergeAll || mode == AutomaticImport::mergeEmpty;
+    }
+}
+
+void SampleEditView::browseForAudioFile()
+{
+    importAfterSave = false;
+    juce::Component::SafePointer<SampleEditView> page (this);
+    askBeforeImport ([page] { if (page != nullptr) page->chooseAudioFile(); });
+}
+
+void SampleEditView::audioFileDropped (const juce::String& path)
+{
+    importAfterSave = false;
+    juce::Component::SafePointer<SampleEditView> page (this);
+    askBeforeImport ([page, path] { if (page != nullptr) page->analyseFile (path); });
+}
+
+void SampleEditView::firstOfSeveralFilesDropped (const juce::String& path)
+{
+    juce::Component::SafePointer<SampleEditView> page (this);
+    dialog.show ("Multiple files dropped", "Will use " + path, okOptions, [page, path] (int) {
+        if (page != nullptr)
+            page->audioFileDropped (path);
+    });
+}
+
+void SampleEditView::askBeforeImport (std::function<void()> import)
+{
+    auto* processor = getProcessor();
+    if (processor == nullptr || ! processor->modelHasUnsavedChanges)
+    {
+        import();
+        return;
+    }
+
+    juce::Component::SafePointer<SampleEditView> page (this);
+    importQuestion.show (notSavedTitle, "Would you like to save the current __Audio Model__?", importQuestionOptions,
+                         [page, import] (int choice) {
+        if (page == nullptr)
+            return;
+        auto* p = page->getProcessor();
+        switch (choice)
+        {
+            case 0:
+                if (p != nullptr && p->modelHasFile && page->delegate != nullptr && page->delegate->canSaveModelInPlace())
+                {
+                    // a failed save keeps the model and does not import over it
+                    if (page->saveModelInPlace())
+                        import();
+                }
+                else
+                {
+                    // the file chooser opens once the model was saved under a name
+                    page->importAfterSave = true;
+                    page->openSaveAsBrowser();
+                }
+                break;
+            case 1:
+                import();
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void SampleEditView::chooseAudioFile()
+{
+    auto* processor = getProcessor();
+    auto* dialogs = processor != nullptr ? processor->getFileDialogs() : nullptr;
+    if (dialogs == nullptr)
+        return;
+    juce::Component::SafePointer<SampleEditView> page (this);
+    dialogs->chooseFileToOpen ("Import Audiofile", {}, chooserPatterns, [page] (const juce::File& chosen) {
+        if (page != nullptr && chosen != juce::File())
+            page->analyseFile (chosen.getFullPathName());
+    });
+}
+
+void SampleEditView::analyseFile (const juce::String& path)
+{
+    analysisCancelled = false;
+    juce::Component::SafePointer<SampleEditView> page (this);
+    activityDialog.showWithIndicator ("Analyzing audio file", {}, &activityIndicator, abortOptions, [page] (int) {
+        if (page == nullptr)
+            return;
+        if (page->delegate != nullptr)
+            page->delegate->cancelAudioAnalysis();
+        page->analysisCancelled = true;
+    });
+    if (delegate != nullptr)
+        delegate->analyseAudioFile (path, [page] (Marlune::Bucket* bucket) {
+            if (page != nullptr)
+                page->analysisFinished (bucket);
+        });
+}
+
+void SampleEditView::analysisFinished (Marlune::Bucket* bucket)
+{
+    activityDialog.clear();
+    activityDialog.dismiss();
+
+    if (bucket != nullptr && bucket->numWaves >= 1)
+    {
+        showZone (nullptr);
+        importer.setAnalysedBucket (bucket);
+        importer.setDelegate (this);
+        importer.show();
+        addChildComponent (importer.getInfoView());
+        importer.updateInfo();
+        return;
+    }
+    if (! analysisCancelled)
+        dialog.show ("**Error reading audio file**", "Couldn't extract any waves from the audio file.", okOptions, {});
+}
+
+void SampleEditView::importWaves (int mode, Marlune::Bucket*)
+{
+    auto* processor = getProcessor();
+    if (mode == AudiofileImporter::cancelMode || processor == nullptr)
+        return;
+
+    undoManager.clear();
+    undoStateChanged (&undoManager);
+    stopPlaying();
+
+    const bool newModel = mode == AutomaticImport::newAutomatic || mode == AutomaticImport::newSorted
+                       || mode == 2;
+    if (isAutomatic (mode))
+    {
+        if (newModel)
+            processor->modelHasFile = false;
+        setModelSaved (false);
+        showZone (nullptr);
+        bucketsManager.deselectAll();
+        // the worker rewrites the zones: the row shows its last picture until it ends
+        bucketsManager.setFrozen (true);
+        activityDialog.showWithIndicator ("Working", "Importing waves to __Audio Model__", &activityIndicator, {}, {});
+
+        juce::Component::SafePointer<SampleEditView> page (this);
+        if (! processor->importAnalysedBucket (mode, [page, newModel] {
+                if (page != nullptr)
+                    page->importFinished (newModel);
+            }))
+            importFinished (false);
+        return;
+    }
+
+    // the manual modes: the waves go to the manual import page; nothing runs in the background
+    if (processor->beginManualImport (mode == 2))
+    {
+        if (mode == 2)
+            processor->modelHasFile = false;
+        openManualImport();
+        if (mode == 2 && delegate != nullptr)
+            delegate->showUnnamedModel();
+    }
+    setModelSaved (false);
+    refreshBuckets();
+}
+
+void SampleEditView::importFinished (bool newModel)
+{
+    activityDialog.clear();
+    activityDialog.dismiss();
+    bucketsManager.setFrozen (false);
+    setModelSaved (false);
+    refreshBuckets();
+    if (newModel && delegate != nullptr)
+        delegate->showUnnamedModel();
+}

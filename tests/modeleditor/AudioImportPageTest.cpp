@@ -1,0 +1,237 @@
+// The import road on the model page of a real editor over a real processor: entries, the activity
+// dialog with Abort, the mode chooser, the worker, the manual import page, and the window closed
+// and opened again in the middle of it all. The recording is a note rendered from a General MIDI
+// sound font (the tests skip without fluidsynth).
+
+#include "tests/editor/EditorTestFixture.h"
+#include "tests/engine/model/ModelTestSupport.h"
+#include "tests/engine/operations/ModelInvariants.h"
+#include "tests/support/GuiTestHelpers.h"
+#include "tests/support/PostedCalls.h"
+#include "tests/support/RenderedNotes.h"
+
+#include "engine/analysis/AsyncAnalyzer.h"
+#include "engine/commands/ModelEditCommands.h"
+#include "engine/operations/AutomaticImport.h"
+
+namespace
+{
+    juce::File organNote()
+    {
+        static corpus::TempFolder temp;
+        static juce::File file = corpus::available() ? corpus::render (temp.folder, { { 19, 57 } })[0] : juce::File();
+        return file;
+    }
+
+    struct ImportPage : EditorFixture
+    {
+        PostedCalls posted;
+
+        void SetUp() override
+        {
+            if (! organNote().existsAsFile())
+                GTEST_SKIP() << "fluidsynth or the timgm6mb-soundfont package is not installed";
+            EditorFixture::SetUp();
+            posted.install (*processor);
+            processor->prepareToPlay (44100.0, 256);
+            processor->modelHasUnsavedChanges = false;
+            MouseDriver (child ("model-editor button")).click (5, 5);
+        }
+
+        SampleEditView& page() { return editor->getModelEditorPage(); }
+        AudioModel& model() { return processor->getAudioModel(); }
+
+        /** Drops the note on the page and waits for the mode chooser. */
+        void dropAndAnalyse()
+        {
+            processor->modelHasUnsavedChanges = false;
+            page().getDropTarget().filesDropped ({ organNote().getFullPathName() }, 10, 10);
+            ASSERT_TRUE (page().getActivityDialog().isShown());
+            ASSERT_TRUE (posted.runUntil ([this] { return page().getImporter().isShown(); }));
+            EXPECT_FALSE (page().getActivityDialog().isShown());
+        }
+
+        void choose (int mode)
+        {
+            page().getImporter().selectMode (mode);
+            MouseDriver (page().getImporter().getOkButton()).click (5, 5);
+        }
+
+        bool importEnds()
+        {
+            return posted.runUntil ([this] { return ! processor->isImporting() && ! page().getActivityDialog().isShown(); });
+        }
+
+        void expectAudioRunning()
+        {
+            EXPECT_FALSE (processor->isSuspended());
+            EXPECT_EQ (processor->getProcessingSuspender().getDepth(), 0);
+        }
+    };
+}
+
+TEST_F (ImportPage, ADroppedNoteImportedAsANewModelFillsItsBucketBehindTheWorkingDialog)
+{
+    dropAndAnalyse();
+    EXPECT_TRUE (page().getImporter().getInfoView().isVisible()) << "the help shows beside the chosen mode";
+    EXPECT_EQ (page().getImporter().getInfoView().getParentComponent(), &page());
+
+    MouseDriver (page().getBoostButton()).click (5, 5);
+    ASSERT_TRUE (page().getUndoManager().canUndo());
+    choose (AutomaticImport::newSorted);
+    EXPECT_FALSE (page().getUndoManager().canUndo()) << "an import starts a new history";
+    EXPECT_FALSE (page().getImporter().isShown());
+    EXPECT_EQ (page().getImporter().getInfoView().getParentComponent(), nullptr);
+    EXPECT_TRUE (processor->isSuspended());
+    EXPECT_TRUE (page().getBucketsManager().isFrozen()) << "the row keeps its picture while the zones change";
+    ASSERT_TRUE (importEnds());
+
+    expectAudioRunning();
+    EXPECT_FALSE (page().getBucketsManager().isFrozen());
+    EXPECT_GT (model().buckets[19].numWaves, 10);
+    modeltest::expectInvariants (model());
+    EXPECT_FALSE (processor->modelHasFile);
+    EXPECT_TRUE (processor->modelHasUnsavedChanges);
+    EXPECT_EQ (page().getModelNameLabel().getText(), "Unnamed.vemodel");
+    EXPECT_EQ (page().getBucketsManager().getNumViews(), model().zoneCount);
+}
+
+TEST_F (ImportPage, AbortDuringTheAnalysisLeavesTheModelAndAudioAsTheyWere)
+{
+    const int owned = model().ownedWaves.size();
+    processor->onAnalyzerCreated = [] (AsyncAnalyzer& a) {
+        a.getWaveAnalyzer().onStage = [&a] (const char* s) {
+            for (int i = 0; i < 2000 && juce::String (s) == "track" && ! a.isCancelled(); ++i)
+                juce::Thread::sleep (5);
+        };
+    };
+    page().getDropTarget().filesDropped ({ organNote().getFullPathName() }, 10, 10);
+    auto& activity = page().getActivityDialog();
+    ASSERT_TRUE (activity.isShown());
+    ASSERT_EQ (activity.getNumOptionButtons(), 1);
+    EXPECT_EQ (activity.getOptionButton (0)->getLabel().getText(), "Abort");
+    MouseDriver (*activity.getOptionButton (0)).click (5, 5);
+
+    ASSERT_TRUE (posted.runUntil ([this] { return ! processor->isAnalysing() && posted.isEmpty(); }));
+    EXPECT_FALSE (activity.isShown());
+    EXPECT_FALSE (page().getDialog().isShown()) << "no error after an abort";
+    EXPECT_FALSE (page().getImporter().isShown());
+    EXPECT_EQ (model().ownedWaves.size(), owned);
+    expectAudioRunning();
+}
+
+TEST_F (ImportPage, ClosingTheWindowDuringTheAnalysisAndTheWorkerResumesAudioOnce)
+{
+    // closed during the analysis: its result waits in the processor, nothing is left suspended
+    page().getDropTarget().filesDropped ({ organNote().getFullPathName() }, 10, 10);
+    reopenEditor();
+    ASSERT_TRUE (posted.runUntil ([this] { return ! processor->isAnalysing() && posted.isEmpty(); }));
+    expectAudioRunning();
+
+    // closed during the worker: the new window waits for it (it would read the zones half-written),
+    // audio resumes at its end, and the completion finds the old page gone
+    dropAndAnalyse();
+    std::atomic<bool> working { false };
+    processor->onImportWork = [&] { working = true; juce::Thread::sleep (200); };
+    choose (AutomaticImport::mergeAll);
+    while (! working)
+        juce::Thread::yield();
+    reopenEditor();
+    EXPECT_FALSE (processor->isImporting());
+    expectAudioRunning();
+    EXPECT_EQ (page().getBucketsManager().getNumViews(), model().zoneCount);
+    posted.runAll();
+    expectAudioRunning();
+    modeltest::expectInvariants (model());
+
+    // and a later import runs as usual
+    processor->onImportWork = nullptr;
+    processor->modelHasUnsavedChanges = false;
+    dropAndAnalyse();
+    choose (AutomaticImport::newAutomatic);
+    ASSERT_TRUE (importEnds());
+    expectAudioRunning();
+    modeltest::expectInvariants (model());
+}
+
+TEST_F (ImportPage, ManualImportSendsWavesWithUndoUntilAStateLoadEndsTheHistory)
+{
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    dropAndAnalyse();
+    choose (2);   // New Manual
+    auto& manual = page().getManualImport();
+    ASSERT_TRUE (manual.isOpen());
+    EXPECT_EQ (processor->getModelEditorPage(), 2);
+    auto* source = processor->pendingImport;
+    ASSERT_NE (source, nullptr);
+    EXPECT_EQ (manual.getSourceList().getList(), source);
+    EXPECT_FALSE (manual.canMoveWaves (&manual.getSourceList()));
+    EXPECT_FALSE (manual.canDelete (&manual.getSourceList()));
+    EXPECT_TRUE (manual.canSendToPitchZone (&manual.getSourceList()));
+    EXPECT_FALSE (manual.canSendToPitchZone (&manual.getWavetableList()));
+
+    // the waves go to the bucket of the pitch most of them have
+    const int last = source->numWaves / 2;
+    auto* target = ModelEditCommands::properBucket (model(), *source, 0, last);
+    ASSERT_NE (target, nullptr);
+    manual.sendToPitchZone (&manual.getSourceList(), source, 0, last);
+    const int sent = target->numWaves;
+    EXPECT_GT (sent, 5);
+    EXPECT_EQ (processor->pendingImport->numWaves, source->numWaves) << "the source keeps its waves";
+    modeltest::expectInvariants (model());
+
+    // a click on the zone shows its bucket, not the zone record
+    manual.bucketClicked (model().zoneForFrequency (AudioModel::bucketFrequency ((int) (target - model().buckets))));
+    EXPECT_EQ (manual.getWavetableList().getList(), target);
+
+    MouseDriver (manual.getUndoButton()).click (5, 5);
+    EXPECT_EQ (target->numWaves, 0);
+    EXPECT_EQ (manual.getWavetableList().getList(), nullptr) << "an emptied bucket is not shown";
+    MouseDriver (manual.getRedoButton()).click (5, 5);
+    EXPECT_EQ (target->numWaves, sent);
+
+    // the host restores a state: the history belongs to the old model and does nothing now
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    deliverChangeMessage();
+    const int afterLoad = target->numWaves;
+    MouseDriver (manual.getUndoButton()).click (5, 5);
+    EXPECT_EQ (target->numWaves, afterLoad);
+    EXPECT_FALSE (manual.getUndoManager().canUndo());
+    modeltest::expectInvariants (model());
+
+    // done: the source is freed once, the page returns
+    MouseDriver (manual.getDoneButton()).click (5, 5);
+    EXPECT_FALSE (manual.isOpen());
+    EXPECT_EQ (processor->pendingImport, nullptr);
+    EXPECT_EQ (processor->getModelEditorPage(), 1);
+    expectAudioRunning();
+}
+
+TEST_F (ImportPage, OnlyReadableFilesAreTakenFromADrop)
+{
+    corpus::TempFolder temp;
+    auto text = temp.folder.getChildFile ("notes.txt");
+    text.replaceWithText ("no audio");
+    auto fake = temp.folder.getChildFile ("fake.wav");
+    fake.replaceWithText ("RIFF but not really");
+    auto& target = page().getDropTarget();
+
+    EXPECT_FALSE (target.isInterestedInFileDrag ({ text.getFullPathName() }));
+    EXPECT_FALSE (target.isInterestedInFileDrag ({ fake.getFullPathName(), text.getFullPathName() }));
+    target.filesDropped ({ text.getFullPathName() }, 5, 5);
+    EXPECT_FALSE (page().getActivityDialog().isShown());
+    EXPECT_FALSE (page().getDialog().isShown());
+
+    // of three files only the second is readable: the user is told which one is used
+    const juce::StringArray three { text.getFullPathName(), organNote().getFullPathName(), fake.getFullPathName() };
+    EXPECT_TRUE (target.isInterestedInFileDrag (three));
+    target.filesDropped (three, 5, 5);
+    ASSERT_TRUE (page().getDialog().isShown());
+    MouseDriver (*page().getDialog().getOptionButton (0)).click (5, 5);
+    EXPECT_TRUE (page().getActivityDialog().isShown());
+    ASSERT_TRUE (posted.runUntil ([this] { return page().getImporter().isShown(); }));
+    MouseDriver (page().getImporter().getCancelButton()).click (5, 5);
+    EXPECT_FALSE (page().getImporter().isShown());
+    expectAudioRunning();
+}

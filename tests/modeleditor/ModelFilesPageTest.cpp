@@ -1,0 +1,192 @@
+// Saving, reverting, opening and deleting model files from the model page and the model browser,
+// on a real editor over the test run's own product folder.
+
+#include "tests/editor/EditorTestFixture.h"
+#include "tests/support/GuiTestHelpers.h"
+
+namespace
+{
+    struct ModelFiles : EditorFixture
+    {
+        void SetUp() override
+        {
+            EditorFixture::SetUp();
+            userModels().deleteRecursively();
+            userModels().createDirectory();
+            MouseDriver (child ("model-editor button")).click (5, 5);
+        }
+        void TearDown() override
+        {
+            userModels().deleteRecursively();
+            EditorFixture::TearDown();
+        }
+
+        static juce::File userModels() { return productFolder().getChildFile ("User Models"); }
+        SampleEditView& page() { return editor->getModelEditorPage(); }
+
+        juce::File writeModel (const juce::File& f)
+        {
+            f.getParentDirectory().createDirectory();
+            f.deleteFile();
+            std::unique_ptr<juce::FileOutputStream> out (f.createOutputStream());
+            EXPECT_TRUE (out != nullptr && processor->getAudioModel().writeToStream (*out));
+            return f;
+        }
+
+        /** The page's dialog title, or empty when none shows. */
+        juce::String dialogTitle (DMDialog& d) { return d.isShown() ? d.getTitle().getText() : juce::String(); }
+
+        void answer (DMDialog& d, int option)
+        {
+            ASSERT_TRUE (d.isShown());
+            MouseDriver (*d.getOptionButton (option)).click (5, 5);
+        }
+
+        void saveAs (const juce::String& typed)
+        {
+            MouseDriver (page().getSaveAsButton()).click (5, 5);
+            auto& browser = page().getSaveAsBrowser();
+            ASSERT_TRUE (browser.isShown());
+            browser.getNameField().setText (typed, true);
+            MouseDriver (browser.getSaveButton()).click (5, 5);
+        }
+    };
+}
+
+TEST_F (ModelFiles, SaveAsTakesOnlyNamesInsideTheUserFolder)
+{
+    writeModel (userModels().getChildFile ("Old.vemodel"));
+    userModels().getChildFile ("Pads.vemodel").createDirectory();   // a folder named like a model
+
+    const struct { const char* typed; const char* written; bool asksOverwrite; } cases[] = {
+        { "Choir",         "Choir.vemodel",         false },
+        { "Bell.vemodel",  "Bell.vemodel",          false },
+        { "Horn.VEMODEL",  "Horn.VEMODEL.vemodel",  false },
+        { "Old",           "Old.vemodel",           true },
+        { "..\\x",         nullptr,                 false },
+        { "C:\\x",         nullptr,                 false },
+        { "a/b",           nullptr,                 false },
+        { "con",           nullptr,                 false },
+        { "x.",            nullptr,                 false },
+        { "Pads",          nullptr,                 false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        page().setModelSaved (false);
+        const auto before = userModels().findChildFiles (juce::File::findFilesAndDirectories, true).size();
+        saveAs (c.typed);
+        if (c.asksOverwrite)
+        {
+            EXPECT_EQ (dialogTitle (page().getDialog()), "File exist");
+            answer (page().getDialog(), 0);
+        }
+        if (c.written != nullptr)
+        {
+            const auto file = userModels().getChildFile (c.written);
+            EXPECT_TRUE (file.existsAsFile());
+            EXPECT_FALSE (processor->modelHasUnsavedChanges);
+            EXPECT_EQ (processor->getModelLocationType(), (int) MarluneAudioProcessor::userModel);
+            EXPECT_EQ (processor->resolveModelPath (processor->getModelPath(), processor->getModelLocationType()), file);
+            EXPECT_EQ (page().getModelNameLabel().getText(), c.written);
+            EXPECT_FALSE (page().getSaveAsBrowser().isShown());
+        }
+        else
+        {
+            EXPECT_TRUE (page().getDialog().isShown()) << "the user is told";
+            answer (page().getDialog(), 0);
+            EXPECT_TRUE (processor->modelHasUnsavedChanges);
+            EXPECT_EQ (userModels().findChildFiles (juce::File::findFilesAndDirectories, true).size(), before);
+            page().getSaveAsBrowser().close();
+        }
+        EXPECT_TRUE (page().isShown());
+    }
+    EXPECT_TRUE (userModels().getChildFile ("Pads.vemodel").isDirectory());
+}
+
+TEST_F (ModelFiles, SavingInPlaceKeepsAnAbsoluteReference)
+{
+    juce::TemporaryFile elsewhere (".vemodel");
+    const auto file = writeModel (elsewhere.getFile());
+    ASSERT_TRUE (processor->loadModelFile (file, MarluneAudioProcessor::absoluteModel));
+    page().setModelSaved (false);
+    file.deleteFile();
+
+    MouseDriver (page().getSaveButton()).click (5, 5);
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (processor->getModelLocationType(), (int) MarluneAudioProcessor::absoluteModel);
+    EXPECT_EQ (processor->getModelPath(), file.getFullPathName());
+    EXPECT_FALSE (processor->modelHasUnsavedChanges);
+}
+
+TEST_F (ModelFiles, AFailedSaveOrRevertKeepsTheModelUnsavedThePageOpenAndTheHistory)
+{
+    const auto file = writeModel (userModels().getChildFile ("Mine.vemodel"));
+    ASSERT_TRUE (processor->loadModelFile (file, MarluneAudioProcessor::userModel));
+    MouseDriver (page().getBoostButton()).click (5, 5);
+    page().setModelSaved (false);
+    ASSERT_TRUE (page().getUndoManager().canUndo());
+
+    // the file's place is taken by a folder: neither a save nor a revert can succeed
+    file.deleteFile();
+    file.createDirectory();
+    for (int choice : { 0, 2 })   // "Save", "Revert"
+    {
+        SCOPED_TRACE (choice);
+        MouseDriver (page().getSynthButton()).click (5, 5);
+        ASSERT_EQ (page().getDialog().getNumOptionButtons(), 4);
+        answer (page().getDialog(), choice);
+        EXPECT_TRUE (page().isShown());
+        EXPECT_TRUE (processor->modelHasUnsavedChanges);
+        EXPECT_TRUE (page().getUndoManager().canUndo());
+        EXPECT_TRUE (page().getDialog().isShown()) << "the user is told";
+        answer (page().getDialog(), 0);
+    }
+    EXPECT_TRUE (file.isDirectory());
+
+    // a model without a file offers no revert
+    processor->modelHasFile = false;
+    MouseDriver (page().getSynthButton()).click (5, 5);
+    ASSERT_EQ (page().getDialog().getNumOptionButtons(), 2);
+    EXPECT_EQ (page().getDialog().getOptionButton (0)->getLabel().getText(), "Save As");
+    EXPECT_EQ (page().getDialog().getOptionButton (1)->getLabel().getText(), "Skip");
+}
+
+TEST_F (ModelFiles, TheBrowserOpensAndDeletesOnlyUserModelFiles)
+{
+    const auto first = writeModel (userModels().getChildFile ("First.vemodel"));
+    const auto second = writeModel (userModels().getChildFile ("Second.vemodel"));
+    ASSERT_TRUE (processor->loadModelFile (first, MarluneAudioProcessor::userModel));
+
+    // another model while this one has changes: asked first, loaded on "Continue"
+    processor->modelHasUnsavedChanges = true;
+    editor->modelFileSelected (second.getFullPathName(), 1);
+    EXPECT_EQ (dialogTitle (editor->getDialog()), "Warning");
+    answer (editor->getDialog(), 1);   // "Cancel"
+    EXPECT_EQ (processor->getModelPath(), "First.vemodel");
+    editor->modelFileSelected (second.getFullPathName(), 1);
+    answer (editor->getDialog(), 0);   // "Continue"
+    EXPECT_EQ (processor->getModelPath(), "Second.vemodel");
+    EXPECT_FALSE (processor->modelHasUnsavedChanges);
+
+    const auto note = userModels().getChildFile ("readme.txt");
+    note.replaceWithText ("x");
+    const auto folder = userModels().getChildFile ("Folder.vemodel");
+    folder.createDirectory();
+    juce::TemporaryFile outside (".vemodel");
+    outside.getFile().replaceWithText ("x");
+    const struct { juce::File file; bool deleted; } cases[] = {
+        { folder, false }, { outside.getFile(), false }, { note, false }, { first, true }, { second, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFullPathName().toStdString());
+        editor->deleteModelFile (c.file.getFullPathName());
+        EXPECT_EQ (dialogTitle (editor->getDialog()), "Delete file");
+        answer (editor->getDialog(), 0);
+        EXPECT_EQ (! c.file.exists(), c.deleted);
+    }
+    // the loaded model lost its file: it plays on, unnamed
+    EXPECT_FALSE (processor->modelHasFile);
+    EXPECT_EQ (page().getModelNameLabel().getText(), "Unnamed.vemodel");
+}
