@@ -119,6 +119,10 @@ int main (int argc, char** argv)
         view.getPresetList().itemClicked (2);
         view.saveAsClicked();
         ok &= shoot (window, out, "presets_save-as");
+        auto& form = view.getSaveAsForm();
+        form.nameField.setText ("Strings/Pads", false);
+        form.updateButtons();
+        ok &= shoot (window, out, "presets_save-as-refused");
         view.saveAsCancelled();
 
         view.listItemDeleteClicked (1, 1);
