@@ -130,6 +130,7 @@ void BreakpointEnvelope::setupAsAdlr()
         }
     }
     sortPoints();
+    replacements.fetch_add (1, std::memory_order_relaxed);
 }
 
 void BreakpointEnvelope::rebuildStageIndex()
@@ -289,5 +290,76 @@ bool BreakpointEnvelope::loadFromBlob (const void* data, int size)
     std::stable_sort (points.begin(), points.end(),
                       [] (const EnvelopePoint* a, const EnvelopePoint* b) { return a->x < b->x; });
     rebuildStageIndex();
+    replacements.fetch_add (1, std::memory_order_relaxed);
     return true;
+}
+
+//==================================================================================================
+EnvelopePoint* BreakpointEnvelope::findNearestPoint (float x) noexcept
+{
+    if (points.isEmpty())
+        return x < (float) stageCount * 0.5f ? &startPoint : &endPoint;
+
+    EnvelopePoint* nearest = std::abs (x - endPoint.x) < std::abs (x - startPoint.x) ? &endPoint : &startPoint;
+    float distance = std::abs (x - nearest->x);
+    for (auto* p : points)
+    {
+        const float d = std::abs (x - p->x);
+        if (d < distance)
+        {
+            nearest = p;
+            distance = d;
+        }
+    }
+    return nearest;
+}
+
+juce::Array<EnvelopePoint*> BreakpointEnvelope::getPointsInStage (int stage) const
+{
+    juce::Array<EnvelopePoint*> inStage;
+    for (auto* p : points)
+        if ((float) stage <= p->x && p->x < (float) (stage + 1))
+            inStage.add (p);
+    return inStage;
+}
+
+EnvelopePoint* BreakpointEnvelope::getNextPoint (const EnvelopePoint* p) noexcept
+{
+    const int i = points.indexOf (const_cast<EnvelopePoint*> (p));
+    if (i < 0)
+        return nullptr;
+    return i + 1 < points.size() ? points.getUnchecked (i + 1) : &endPoint;
+}
+
+EnvelopePoint* BreakpointEnvelope::getPreviousPoint (const EnvelopePoint* p) noexcept
+{
+    const int i = points.indexOf (const_cast<EnvelopePoint*> (p));
+    if (i < 0)
+        return nullptr;
+    return i > 0 ? points.getUnchecked (i - 1) : &startPoint;
+}
+
+EnvelopePoint* BreakpointEnvelope::findSegmentStart (float x) noexcept
+{
+    const int stages = juce::jlimit (1, (int) maxStages, stageCount);
+    x = juce::jlimit (0.0f, (float) stages - 0.00001f, std::isfinite (x) ? x : 0.0f);
+
+    // the search the evaluation does: the segment starts at the point before the first one not below x
+    const int n = points.size();
+    int i = juce::jlimit (0, n, firstPointOfStage[wholePart (x)]);
+    while (i < n && x > points.getUnchecked (i)->x)
+        ++i;
+    return i >= 1 ? points.getUnchecked (i - 1) : &startPoint;
+}
+
+EnvelopePoint* BreakpointEnvelope::getSegmentEnd (const EnvelopePoint* segmentStart) noexcept
+{
+    if (segmentStart == &startPoint)
+        return points.isEmpty() ? &endPoint : points.getFirst();
+    return getNextPoint (segmentStart);
+}
+
+bool BreakpointEnvelope::holdsPoint (const EnvelopePoint* p) const noexcept
+{
+    return p != nullptr && (p == &startPoint || p == &endPoint || points.contains (const_cast<EnvelopePoint*> (p)));
 }

@@ -106,6 +106,32 @@ public:
     /** Checks a blob as loadFromBlob does, without loading it. */
     static bool isValidBlob (const void* data, int size, int expectedStageCount) noexcept;
 
+    //==============================================================================================
+    // point queries for the curve editors (message thread; they read the live points unlocked)
+
+    /** The breakpoint nearest to x: start or end (start on a tie) unless an inner point is strictly
+        nearer; the first of equally near inner points wins. Without inner points the start for x
+        in the first half of the curve, else the end. */
+    EnvelopePoint* findNearestPoint (float x) noexcept;
+    /** The inner points with stage <= x < stage + 1, in list order. */
+    juce::Array<EnvelopePoint*> getPointsInStage (int stage) const;
+    /** The inner point after `p`, the end point after the last one; none for anything else. */
+    EnvelopePoint* getNextPoint (const EnvelopePoint* p) noexcept;
+    /** The inner point before `p`, the start point before the first one; none for anything else. */
+    EnvelopePoint* getPreviousPoint (const EnvelopePoint* p) noexcept;
+    /** The point where the segment holding x begins (the start point before the first inner point).
+        x is clamped into 0 .. stageCount - 0.00001. */
+    EnvelopePoint* findSegmentStart (float x) noexcept;
+    /** The point that follows a segment start: the next inner point, or the end point. */
+    EnvelopePoint* getSegmentEnd (const EnvelopePoint* segmentStart) noexcept;
+    /** Whether `p` is the start, the end or one of the listed inner points. */
+    bool holdsPoint (const EnvelopePoint* p) const noexcept;
+
+    /** Counts the times the whole curve was replaced (a loaded blob, the four-stage setup). An editor
+        holding on to a point compares it before touching that point: the pool slot may now hold
+        another point. */
+    uint32_t getReplacementCount() const noexcept { return replacements.load (std::memory_order_relaxed); }
+
     juce::CriticalSection& getLock() noexcept { return lock; }
     int getSnapshotCount() const noexcept { return published.count; }
     int getStageCount() const noexcept { return stageCount; }
@@ -146,6 +172,7 @@ private:
     uint32_t readerGeneration = 1;      // counts the reader's refreshes, so kept segments know they are stale
 
     float blobBuffer[maxBlobSize / 4] {};
+    std::atomic<uint32_t> replacements { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (BreakpointEnvelope)
 };

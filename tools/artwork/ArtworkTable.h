@@ -57,8 +57,8 @@ inline constexpr Picture ownPictures[] =
     { "bg_matrix.png", 162, 260, Kind::Panel, "MATRIX" },
     { "bg_voices.png", 110, 75, Kind::Panel, "LAYERS" },
     { "bg_synthcornershadows.png", 656, 110, Kind::Overlay, "" },
-    { "bg_toolbar.png", 132, 24, Kind::Panel, "" },
-    { "bg_toolbar_noscale.png", 108, 24, Kind::Panel, "" },
+    { "bg_toolbar.png", 96, 24, Kind::Panel, "" },          // the plate under the four mode buttons
+    { "bg_toolbar_noscale.png", 72, 24, Kind::Panel, "" },  // under three buttons
     { "bg_dropdown_reverb-type.png", 104, 24, Kind::Dropdown, "" },
     { "bg_dropdown_controller-settings.png", 120, 24, Kind::Dropdown, "" },
     { "bg_delay_sync.png", 200, 64, Kind::Panel, "" },
@@ -141,10 +141,10 @@ inline constexpr Picture ownPictures[] =
     { "tab_filter_default.png", 96, 38, Kind::Tab, "FILTER" },
     { "tab_filter_active.png", 96, 38, Kind::Tab, "FILTER" },
     { "tab_filter_click.png", 96, 38, Kind::Tab, "FILTER" },
-    { "lbl_env_adlr_attack.png", 60, 10, Kind::Label, "ATTACK" },
-    { "lbl_env_adlr_decay.png", 60, 10, Kind::Label, "DECAY" },
-    { "lbl_env_adlr_loop.png", 60, 10, Kind::Label, "LOOP" },
-    { "lbl_env_adlr_release.png", 60, 10, Kind::Label, "RELEASE" },
+    { "lbl_env_adlr_attack.png", 47, 10, Kind::Label, "ATTACK" }, // each as wide as the box the envelope editor draws it in
+    { "lbl_env_adlr_decay.png", 40, 10, Kind::Label, "DECAY" },
+    { "lbl_env_adlr_loop.png", 33, 10, Kind::Label, "LOOP" },
+    { "lbl_env_adlr_release.png", 51, 10, Kind::Label, "RELEASE" },
     { "lbl_env_pitch_lfo.png", 22, 10, Kind::Label, "LFO" },
     { "lbl_env_depth_lfo.png", 22, 10, Kind::Label, "LFO" },
     { "lbl_env_filter.png", 31, 25, Kind::Label, "FILTER" },

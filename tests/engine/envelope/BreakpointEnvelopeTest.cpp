@@ -316,3 +316,113 @@ TEST (BreakpointEnvelope, KeptSegmentGivesTheSearchedValueAndNoticesARepublish)
     EXPECT_NE (e.evaluate (2.2f, kept), before);
     EXPECT_TRUE (walkMatches());
 }
+
+//==================================================================================================
+// Point queries of the curve editors
+
+namespace
+{
+    /** A four-stage curve with inner points at the given positions (value x / 4). */
+    void makeAdlr (BreakpointEnvelope& e, std::initializer_list<float> xs)
+    {
+        e.setupAsAdlr();
+        for (float x : xs)
+            ASSERT_NE (e.addPoint (x, x / 4.0f, 0.5f, x / 4.0f), nullptr);
+    }
+
+    /** The position of a point, with the two fixed ends told apart from inner points. */
+    std::string where (const BreakpointEnvelope& e, const EnvelopePoint* p)
+    {
+        if (p == nullptr) return "none";
+        if (p == &e.startPoint) return "start";
+        if (p == &e.endPoint) return "end";
+        return juce::String (p->x).toStdString();
+    }
+}
+
+TEST (BreakpointEnvelopeQueries, NearestPoint)
+{
+    BreakpointEnvelope empty;
+    empty.setupAsAdlr();
+    EXPECT_EQ (where (empty, empty.findNearestPoint (1.99f)), "start");
+    EXPECT_EQ (where (empty, empty.findNearestPoint (2.0f)), "end");
+
+    BreakpointEnvelope e;
+    makeAdlr (e, { 1.0f, 2.25f, 2.75f, 3.6f });
+    struct Case { float x; const char* expected; };
+    const Case cases[] = {
+        { 0.4f, "start" },  // start nearer than any inner point
+        { 0.6f, "1" },
+        { 2.5f, "2.25" },   // equally near to two inner points: the first listed wins
+        { 3.9f, "end" },
+        { 3.8f, "end" },    // 0.2 from 3.6 and from the end: inner points must be strictly nearer
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (where (e, e.findNearestPoint (c.x)), c.expected) << c.x;
+
+    // the one-stage bucket curve: for the stage borders 1, 2 and 3 the end point is always nearest
+    BreakpointEnvelope bucket;
+    ASSERT_NE (bucket.addPoint (0.9f, 0.5f, 0.5f, 0.5f), nullptr);
+    for (float x : { 1.0f, 2.0f, 3.0f })
+        EXPECT_EQ (where (bucket, bucket.findNearestPoint (x)), "end") << x;
+}
+
+TEST (BreakpointEnvelopeQueries, StagesNeighboursAndSegments)
+{
+    BreakpointEnvelope e;
+    makeAdlr (e, { 0.5f, 2.0f, 2.5f, 3.5f });
+
+    const auto xsOf = [] (const juce::Array<EnvelopePoint*>& ps)
+    {
+        std::vector<float> xs;
+        for (auto* p : ps) xs.push_back (p->x);
+        return xs;
+    };
+    EXPECT_EQ (xsOf (e.getPointsInStage (0)), (std::vector<float> { 0.5f }));
+    EXPECT_TRUE (e.getPointsInStage (1).isEmpty());
+    EXPECT_EQ (xsOf (e.getPointsInStage (2)), (std::vector<float> { 2.0f, 2.5f }));
+    EXPECT_EQ (xsOf (e.getPointsInStage (3)), (std::vector<float> { 3.5f }));
+
+    EXPECT_EQ (where (e, e.getPreviousPoint (e.points[0])), "start");
+    EXPECT_EQ (where (e, e.getNextPoint (e.points[0])), "2");
+    EXPECT_EQ (where (e, e.getNextPoint (e.points.getLast())), "end");
+    EnvelopePoint stranger;
+    for (auto* p : { &e.startPoint, &e.endPoint, &stranger })
+    {
+        EXPECT_EQ (e.getNextPoint (p), nullptr);
+        EXPECT_EQ (e.getPreviousPoint (p), nullptr);
+    }
+    EXPECT_EQ (where (e, e.getSegmentEnd (&e.startPoint)), "0.5");
+
+    // the segment holding x starts where the curve evaluation takes its left point, also across an
+    // empty stage and exactly on a point (the segment ending there)
+    struct Case { float x; const char* expected; };
+    const Case cases[] = {
+        { 0.0f, "start" }, { 0.4f, "start" }, { 0.5f, "start" }, { 0.6f, "0.5" },
+        { 1.5f, "0.5" }, { 2.2f, "2" }, { 3.99f, "3.5" }, { 7.0f, "3.5" }, { -1.0f, "start" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (where (e, e.findSegmentStart (c.x)), c.expected) << c.x;
+}
+
+TEST (BreakpointEnvelopeQueries, ReplacingTheCurveIsCountedAndForgetsItsPoints)
+{
+    BreakpointEnvelope e;
+    makeAdlr (e, { 1.0f, 2.0f });
+    auto* held = e.points[1];
+    EXPECT_TRUE (e.holdsPoint (held));
+    EXPECT_TRUE (e.holdsPoint (&e.endPoint));
+
+    const auto before = e.getReplacementCount();
+    const auto blob = blobOf (e);
+    ASSERT_TRUE (load (e, blob));
+    EXPECT_EQ (e.getReplacementCount(), before + 1);
+    // a refused blob replaces nothing
+    EXPECT_FALSE (e.loadFromBlob (blob.data(), 12));
+    EXPECT_EQ (e.getReplacementCount(), before + 1);
+
+    auto* removed = e.points[0];
+    EXPECT_TRUE (e.removePoint (removed));
+    EXPECT_FALSE (e.holdsPoint (removed));
+    EXPECT_FALSE (e.holdsPoint (nullptr));
+}
