@@ -45,7 +45,13 @@ void PMList::Item::mouseUp (const juce::MouseEvent& e)
     const auto p = e.getPosition();
     const bool inside = p.x >= 0 && p.x < getWidth() && p.y >= 0 && p.y < getHeight();
     if (inside && ! selected && std::abs (listY() - mouseDownListY) < 2 && delegate != nullptr)
+    {
+        // what the click starts may rebuild the list this row belongs to
+        juce::Component::SafePointer<Item> self (this);
         delegate->itemClicked (index);
+        if (self == nullptr)
+            return;
+    }
     repaint();
 }
 

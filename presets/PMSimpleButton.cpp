@@ -28,7 +28,13 @@ void PMSimpleButton::mouseUp (const juce::MouseEvent& e)
     pressed = false;
     const auto p = e.getPosition();
     if (enabled && p.x >= 0 && p.x < getWidth() && p.y >= 0 && p.y < getHeight() && delegate != nullptr)
+    {
+        // a row's delete icon goes with its row when the click rebuilds the list
+        juce::Component::SafePointer<PMSimpleButton> self (this);
         delegate->simpleButtonClicked (this);
+        if (self == nullptr)
+            return;
+    }
     repaint();
 }
 

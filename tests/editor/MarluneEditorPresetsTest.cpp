@@ -93,15 +93,19 @@ TEST_F (PresetBrowserFixture, ChooserAnsweredAfterTheWindowClosed)
     dialogs->answer (exports.getChildFile ("Late.vepatch"));
     setMarker (0.0f);
 
+    // one import answered with a patch, one with the model file (nothing applied: the window would
+    // show the model's name), and an export
     reveal();
     click (view().getPanel().loadButton);
+    click (view().getPanel().loadButton);
     click (view().getPanel().exportButton);
-    ASSERT_EQ (dialogs->requests.size(), 2u);
+    ASSERT_EQ (dialogs->requests.size(), 3u);
 
     window.reset();
 
     dialogs->answer (exports.getChildFile ("After.vepatch")); // the export
-    dialogs->answer (exports.getChildFile ("Late.vepatch"));  // the import
+    dialogs->answer (exports.getChildFile ("Late.vemodel"));  // an import
+    dialogs->answer (exports.getChildFile ("Late.vepatch"));  // the other import
     EXPECT_TRUE (exports.getChildFile ("After.vepatch").existsAsFile());
     EXPECT_NEAR (marker(), 0.55f, 1e-6f) << "the processor still applies what the user chose";
 

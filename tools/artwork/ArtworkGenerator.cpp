@@ -106,16 +106,11 @@ void drawIcon (juce::Graphics& g, const juce::String& icon, juce::Rectangle<floa
         p.startNewSubPath (b.getX(), b.getBottom()); p.lineTo (b.getRight(), b.getY());
         p.startNewSubPath (b.getX(), b.getBottom()); p.lineTo (b.getX() + b.getWidth() * 0.35f, b.getBottom());
     }
-    else if (icon == "down" || icon == "prev" || icon == "next")
+    else if (icon == "down")
     {
         juce::Path t;
-        if (icon == "down")
-            t.addTriangle (r.getX() + r.getWidth() * 0.15f, r.getY() + r.getHeight() * 0.2f, r.getRight() - r.getWidth() * 0.15f,
-                           r.getY() + r.getHeight() * 0.2f, r.getCentreX(), r.getBottom() - r.getHeight() * 0.2f);
-        else if (icon == "prev")
-            t.addTriangle (b.getRight(), b.getY(), b.getRight(), b.getBottom(), b.getX(), b.getCentreY());
-        else
-            t.addTriangle (b.getX(), b.getY(), b.getX(), b.getBottom(), b.getRight(), b.getCentreY());
+        t.addTriangle (r.getX() + r.getWidth() * 0.15f, r.getY() + r.getHeight() * 0.2f, r.getRight() - r.getWidth() * 0.15f,
+                       r.getY() + r.getHeight() * 0.2f, r.getCentreX(), r.getBottom() - r.getHeight() * 0.2f);
         g.fillPath (t);
         return;
     }
