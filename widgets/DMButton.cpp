@@ -39,10 +39,20 @@ void DMButton::mouseUp (const juce::MouseEvent& e)
     const auto p = e.position;
     if (p.x >= 0.0f && p.x <= (float) getWidth() && p.y >= 0.0f && p.y <= (float) getHeight())
     {
+        // a click may close the view that owns the button, and the button with it
+        const juce::Component::SafePointer<DMButton> alive (this);
         if (delegate != nullptr)
             delegate->buttonClicked (this);
+        if (alive == nullptr)
+            return;
         if (onClick)
-            onClick (this);
+        {
+            // called through a copy: the handler may destroy the button and this member with it
+            const auto callback = onClick;
+            callback (this);
+        }
+        if (alive == nullptr)
+            return;
     }
     repaint();
 }

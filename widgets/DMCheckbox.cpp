@@ -59,6 +59,18 @@ void DMCheckbox::mouseExit (const juce::MouseEvent&)
         delegate->parameterMouseExited (this, parameterIndex);
 }
 
+void DMCheckbox::switchMouseEntered (DMSwitchButton*)
+{
+    if (delegate != nullptr)
+        delegate->parameterMouseEntered (this, parameterIndex);
+}
+
+void DMCheckbox::switchMouseExited (DMSwitchButton*)
+{
+    if (delegate != nullptr)
+        delegate->parameterMouseExited (this, parameterIndex);
+}
+
 void DMCheckbox::resized()
 {
     toggle.setBounds (getLocalBounds());

@@ -4,7 +4,8 @@
 #include "widgets/DMParameterComponent.h"
 #include "widgets/DMSwitchButton.h"
 
-/** A switch bound to a parameter: on is 1, off is 0; the value turns it on from 0.5. */
+/** A switch bound to a parameter: on is 1, off is 0; the value turns it on from 0.5. The switch
+    fills the checkbox and so takes the mouse: its hover is reported as the checkbox's own. */
 class DMCheckbox : public DMParameterComponent,
                    public DMBackgroundElement,
                    public DMSwitchButton::Delegate
@@ -22,6 +23,8 @@ public:
     DMSwitchButton& getSwitch() noexcept { return toggle; }
 
     void switchChanged (DMSwitchButton*, bool on) override;
+    void switchMouseEntered (DMSwitchButton*) override;
+    void switchMouseExited (DMSwitchButton*) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void resized() override;

@@ -168,16 +168,22 @@ void DMRadioButtons::radioButtonClicked (int index)
     }
 }
 
+// The buttons cover the group except for the gaps between them, so the group's own enter and
+// exit come only from the gaps: a button's hover is the group's too.
 void DMRadioButtons::radioButtonEntered (int index)
 {
     if (mouseDelegate != nullptr)
         mouseDelegate->radioMouseEntered (this, index);
+    if (delegate != nullptr)
+        delegate->parameterMouseEntered (this, parameterIndex);
 }
 
 void DMRadioButtons::radioButtonExited (int index)
 {
     if (mouseDelegate != nullptr)
         mouseDelegate->radioMouseExited (this, index);
+    if (delegate != nullptr)
+        delegate->parameterMouseExited (this, parameterIndex);
 }
 
 void DMRadioButtons::mouseEnter (const juce::MouseEvent&)

@@ -43,10 +43,20 @@ void DMSwitchButton::mouseUp (const juce::MouseEvent& e)
     if (p.x >= 0.0f && p.x <= (float) getWidth() && p.y >= 0.0f && p.y <= (float) getHeight())
     {
         on = ! on;
+        // a switch may close the view that owns it, and the switch with it
+        const juce::Component::SafePointer<DMSwitchButton> alive (this);
         if (delegate != nullptr)
             delegate->switchChanged (this, on);
+        if (alive == nullptr)
+            return;
         if (onChange)
-            onChange (on, this);
+        {
+            // called through a copy: the handler may destroy the switch and this member with it
+            const auto callback = onChange;
+            callback (on, this);
+        }
+        if (alive == nullptr)
+            return;
     }
     repaint();
 }

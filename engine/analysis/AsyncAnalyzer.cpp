@@ -50,7 +50,7 @@ bool AsyncAnalyzer::analyse()
 
     try
     {
-        result = makeBucket (outcome.cycles);
+        result = makeBucket (outcome.cycles, &cancelled);
     }
     catch (const std::bad_alloc&)
     {
@@ -62,7 +62,8 @@ bool AsyncAnalyzer::analyse()
     return result != nullptr && ! cancelled.load();
 }
 
-AsyncAnalyzer::Result AsyncAnalyzer::makeBucket (const std::vector<WaveAnalyzer::Cycle>& cycles)
+AsyncAnalyzer::Result AsyncAnalyzer::makeBucket (const std::vector<WaveAnalyzer::Cycle>& cycles,
+                                                const std::atomic<bool>* cancel)
 {
     Result bucket (new Marlune::Bucket());
     const int count = (int) cycles.size();
@@ -76,6 +77,8 @@ AsyncAnalyzer::Result AsyncAnalyzer::makeBucket (const std::vector<WaveAnalyzer:
 
     for (const auto& c : cycles)
     {
+        if (cancel != nullptr && bucket->numWaves % 1024 == 0 && cancel->load())
+            return {};
         std::unique_ptr<Wave> w (new Wave());
         if (! w->allocateSamples ((int) c.samples.size()))
             throw std::bad_alloc();

@@ -44,8 +44,10 @@ public:
 
     WaveAnalyzer& getWaveAnalyzer() noexcept { return analyser; }
 
-    /** A bucket of new waves made from the cycles, in order. */
-    static Result makeBucket (const std::vector<WaveAnalyzer::Cycle>& cycles);
+    /** A bucket of new waves made from the cycles, in order; none when `cancel` (polled every
+        thousand waves) is set before it is done. */
+    static Result makeBucket (const std::vector<WaveAnalyzer::Cycle>& cycles,
+                              const std::atomic<bool>* cancel = nullptr);
 
 private:
     MarluneAudioProcessor* processor;

@@ -19,7 +19,8 @@ namespace
     }
 }
 
-std::optional<AudioFileReader::Mono> AudioFileReader::readAudioFileMono (const juce::File& file)
+std::optional<AudioFileReader::Mono> AudioFileReader::readAudioFileMono (const juce::File& file,
+                                                                      const std::function<bool()>& shouldStop)
 {
     if (! file.existsAsFile())
         return std::nullopt;
@@ -34,24 +35,30 @@ std::optional<AudioFileReader::Mono> AudioFileReader::readAudioFileMono (const j
         || ! std::isfinite (rate) || rate < minRate || rate > maxRate)
         return std::nullopt;
 
+    // Reserved, not filled: the memory of a long file is touched block by block as it is read, since
+    // filling it up front is a long wait of its own (a second per ten minutes of audio on a busy machine).
     Mono mono;
     mono.sampleRate = rate;
-    mono.samples.setSize (1, (int) length, false, false, true);
-    float* const dest = mono.samples.getWritePointer (0);
+    mono.samples.reserve ((size_t) length);
 
-    // first channel only, read in blocks so that a huge channel count never costs extra memory
-    constexpr int block = 65536;
-    for (int64_t start = 0; start < length; start += block)
+    // First channel only, read in blocks so that a huge channel count never costs extra memory and
+    // a cancel (closing the plug-in during an import) is seen within one block of a long file.
+    for (int64_t start = 0; start < length; start += readBlock)
     {
-        const int n = (int) std::min<int64_t> (block, length - start);
-        float* channels[] = { dest + start };
+        if (shouldStop && shouldStop())
+            return std::nullopt;
+
+        const int n = (int) std::min<int64_t> (readBlock, length - start);
+        mono.samples.resize ((size_t) (start + n));
+        float* block = mono.samples.data() + start;
+        float* channels[] = { block };
         if (! reader->read (channels, 1, start, n))
             return std::nullopt;
-    }
 
-    for (int i = 0; i < (int) length; ++i)
-        if (! std::isfinite (dest[i]))
-            dest[i] = 0.0f;
+        for (int i = 0; i < n; ++i)
+            if (! std::isfinite (block[i]))
+                block[i] = 0.0f;
+    }
 
     return mono;
 }

@@ -4,7 +4,9 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 /** Reads the first channel of an audio file through the registered formats.
 
@@ -18,13 +20,18 @@ public:
     static constexpr double minRate = 8000.0;
     static constexpr double maxRate = 384000.0;
 
+    /** Samples read between two polls of the stop test (about 1.5 ms of work). */
+    static constexpr int readBlock = 65536;
+
     struct Mono
     {
-        juce::AudioBuffer<float> samples;   // one channel
+        std::vector<float> samples;   // the first channel
         double sampleRate = 0.0;
     };
 
-    static std::optional<Mono> readAudioFileMono (const juce::File& file);
+    /** None when the file cannot be read, or when `shouldStop` (polled after every block) says so. */
+    static std::optional<Mono> readAudioFileMono (const juce::File& file,
+                                                  const std::function<bool()>& shouldStop = {});
 
     /** The chooser pattern: every extension a registered format can open, e.g. "*.wav;*.aiff;...". */
     static juce::String getSupportedWildcard();

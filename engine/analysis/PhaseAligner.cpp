@@ -117,12 +117,11 @@ namespace
 #endif
 }
 
-PhaseAligner::PhaseAligner (int maxThreads)
+PhaseAligner::PhaseAligner (int maxThreads, const WorkerThreads::Starter& starter)
 {
     const int cores = (int) std::max (1u, std::thread::hardware_concurrency());
-    numThreads = std::max (1, std::min (64, maxThreads <= 0 ? std::min (cores, 8) : maxThreads));
-    for (int w = 1; w < numThreads; ++w)
-        workers.emplace_back ([this, w] { workerLoop (w); });
+    const int wanted = std::max (1, std::min (64, maxThreads <= 0 ? std::min (cores, 8) : maxThreads));
+    numThreads = 1 + WorkerThreads::start (workers, wanted, [this] (int w) { workerLoop (w); }, starter);
 }
 
 PhaseAligner::~PhaseAligner()

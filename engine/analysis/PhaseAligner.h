@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/analysis/WorkerThreads.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -27,8 +29,9 @@ public:
     };
 
     /** @param maxThreads how many threads (including the caller's) may share one wave's search;
-               0 picks from the machine's cores. */
-    explicit PhaseAligner (int maxThreads = 0);
+               0 picks from the machine's cores. Fewer share it when the system cannot start
+               them all (`starter` makes them, std::thread unless a test fails them). */
+    explicit PhaseAligner (int maxThreads = 0, const WorkerThreads::Starter& starter = {});
     ~PhaseAligner();
 
     /** The amount c to rotate the wave by (new sample t = old sample (t + c) mod n). */
@@ -36,6 +39,9 @@ public:
     static int findRotationReference (const int16_t* wave, int n, const int16_t* reference, int m);
 
     static void rotate (int16_t* samples, int n, int amount);
+
+    /** How many threads (the caller's included) share one search. */
+    int getNumThreads() const noexcept { return numThreads; }
 
     /** Makes findRotation use the plain search (for measuring what the fast one saves). */
     void setPlainSearch (bool plain) noexcept { plainSearch = plain; }

@@ -20,17 +20,15 @@ RecordingAnalysis::Outcome RecordingAnalysis::analyseFile (const juce::File& fil
         if (analyzer.onStage)
             analyzer.onStage ("read");
 
-        std::vector<float> signal;
-        double rate = 0.0;
+        bool stopped = false;
+        auto mono = AudioFileReader::readAudioFileMono (file, [&] { return stopped = analyzer.shouldStop(); });
+        if (! mono)
         {
-            auto mono = AudioFileReader::readAudioFileMono (file);
-            if (! mono)
-                return {};
-            const float* data = mono->samples.getReadPointer (0);
-            signal.assign (data, data + mono->samples.getNumSamples());
-            rate = mono->sampleRate;
+            Outcome outcome;
+            outcome.status = stopped ? Status::cancelled : Status::unreadable;
+            return outcome;
         }
-        return analyseSignal (signal, rate, analyzer, aligner, cancelled);
+        return analyseSignal (mono->samples, mono->sampleRate, analyzer, aligner, cancelled);
     }
     catch (const std::bad_alloc&)
     {

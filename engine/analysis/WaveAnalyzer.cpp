@@ -1,5 +1,7 @@
 #include "engine/analysis/WaveAnalyzer.h"
 
+#include "engine/analysis/WorkerThreads.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -30,24 +32,40 @@ std::optional<std::vector<float>> WaveAnalyzer::prepare (float* source, int numS
     if (source == nullptr || numSamples <= 0 || ! (sampleRate > 0.0f))
         return gated;
 
+    // The passes over the whole recording run in parts with a poll after each, so a cancel of a
+    // long file is seen within a part (the gate below polls every sample).
+    constexpr int part = 65536;
+    const auto eachPart = [&] (auto&& work) {
+        for (int start = 0; start < numSamples; start += part)
+        {
+            work (start, std::min (part, numSamples - start));
+            if (shouldStop())
+                return false;
+        }
+        return true;
+    };
+
     float peak = 0.0f;
-    for (int i = 0; i < numSamples; ++i)
-        peak = std::max (peak, std::abs (source[i]));
+    if (! eachPart ([&] (int start, int n) {
+            for (int i = start; i < start + n; ++i)
+                peak = std::max (peak, std::abs (source[i]));
+        }))
+        return std::nullopt;
 
     // an all-zero recording has nothing to normalise and nothing that could pass the gate
     if (! (peak > 0.0f) || ! std::isfinite (peak))
         return gated;
 
     const float scale = 1.0f / peak;
-    for (int i = 0; i < numSamples; ++i)
-        source[i] *= scale;
-    for (int i = 0; i < std::min (10, numSamples); ++i)
-        source[i] = 0.0f;
-
     juce::IIRFilter highPass;
     highPass.setCoefficients (juce::IIRCoefficients::makeHighPass (sampleRate, highPassHz));
     highPass.reset();
-    highPass.processSamples (source, numSamples);
+    if (! eachPart ([&] (int start, int n) {
+            for (int i = start; i < start + n; ++i)
+                source[i] = i < 10 ? 0.0f : source[i] * scale;
+            highPass.processSamples (source + start, n);   // keeps its state from part to part
+        }))
+        return std::nullopt;
 
     // the low-pass stays below Nyquist at low rates (it is 5 kHz from about 11 kHz up)
     juce::IIRFilter lowPass;
@@ -77,7 +95,8 @@ std::optional<std::vector<float>> WaveAnalyzer::prepare (float* source, int numS
             return std::nullopt;
     }
 
-    gated.shrink_to_fit();
+    // not shrunk: copying a long signal would be another long wait, and the reserved memory beyond
+    // the kept samples was never touched
     return gated;
 }
 
@@ -168,11 +187,15 @@ std::vector<float> WaveAnalyzer::trackPitch (const std::vector<float>& gated, fl
     }
     else
     {
+        const auto trackShare = [&] (int t) {
+            trackFrames ((int) ((int64_t) frames * t / threads), (int) ((int64_t) frames * (t + 1) / threads));
+        };
         std::vector<std::thread> workers;
-        for (int t = 1; t < threads; ++t)
-            workers.emplace_back (trackFrames, (int) ((int64_t) frames * t / threads),
-                                  (int) ((int64_t) frames * (t + 1) / threads));
-        trackFrames (0, frames / threads);
+        const int started = WorkerThreads::start (workers, threads, trackShare, threadStarter);
+        trackShare (0);
+        // the shares of threads that could not be started
+        for (int t = started + 1; t < threads; ++t)
+            trackShare (t);
         for (auto& w : workers)
             w.join();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/analysis/WorkerThreads.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -36,6 +38,9 @@ public:
 
     /** How many threads share the pitch tracking's frames; 0 picks from the machine's cores. */
     void setTrackingThreads (int threads) noexcept { trackingThreads = threads; }
+    /** How the tracking's helper threads are started (std::thread unless a test fails them); the
+        frames of a thread that cannot be started are tracked by the calling thread. */
+    void setThreadStarter (WorkerThreads::Starter starter) { threadStarter = std::move (starter); }
 
     /** Lets the stages also stop on the owner's cancel flag (which they never clear). */
     void setCancelFlag (const std::atomic<bool>* flag) noexcept { cancelFlag = flag; }
@@ -57,10 +62,14 @@ public:
     /** The cycles of the gated signal; none when stopped, empty when there are too few. */
     std::optional<std::vector<Cycle>> extractWaves (const std::vector<float>& gated, float sampleRate);
 
-private:
+    /** The poll of every stage: true once a stop was requested (the request is cleared) or while
+        the owner's cancel flag is set. */
     bool shouldStop() noexcept;
+
+private:
     void enterStage (const char* name) { if (onStage) onStage (name); }
 
     const std::atomic<bool>* cancelFlag = nullptr;
     int trackingThreads = 0;
+    WorkerThreads::Starter threadStarter;
 };

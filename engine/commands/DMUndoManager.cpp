@@ -32,17 +32,15 @@ void DMUndoManager::deleteAll() noexcept
     count = 0;
 }
 
-void DMUndoManager::dropHistoryIfModelReplaced()
+bool DMUndoManager::dropHistoryIfModelReplaced()
 {
-    if (! generationSource)
-        return;
+    if (! isStale())
+        return false;
 
-    const auto now = generationSource();
-    if (now != generationSeen)
-    {
-        generationSeen = now;
-        deleteAll();
-    }
+    generationSeen = generationSource();
+    deleteAll();
+    notify();
+    return true;
 }
 
 void DMUndoManager::notify()

@@ -12,7 +12,7 @@
     Performing a new command while something is undone discards the whole history, not only
     the undone part. When a model-generation source is set, the history is dropped as soon as
     the generation changes (the model was loaded or replaced), so an undo can never write
-    buckets of an old model into a new one. */
+    buckets of an old model into a new one; the delegate hears of it like any other change. */
 class DMUndoManager
 {
 public:
@@ -30,6 +30,10 @@ public:
 
     /** Follows the model generation: a change clears the history before the next action. */
     void setModelGenerationSource (std::function<uint32_t()> source);
+    /** Clears the history, telling the delegate, when the model was replaced since it was
+        written. Owners call it when they hear of a model change, so their undo and redo buttons
+        go off at once; every action also calls it first. True when it cleared. */
+    bool dropHistoryIfModelReplaced();
 
     /** Takes ownership of the command, performs it and stores it. */
     void perform (std::unique_ptr<Command> command);
@@ -38,8 +42,8 @@ public:
     void redo();
     void clear();
 
-    bool canUndo() const noexcept { return count > 0 && -undoOffset < count; }
-    bool canRedo() const noexcept { return undoOffset < 0; }
+    bool canUndo() const { return count > 0 && -undoOffset < count && ! isStale(); }
+    bool canRedo() const { return undoOffset < 0 && ! isStale(); }
 
     int getCount() const noexcept { return count; }
     int getUndoOffset() const noexcept { return undoOffset; }
@@ -50,7 +54,8 @@ public:
 private:
     int slot (int offsetFromWrite) const noexcept;
     void deleteAll() noexcept;
-    void dropHistoryIfModelReplaced();
+    /** The history belongs to a model that has been replaced. */
+    bool isStale() const { return generationSource && generationSource() != generationSeen; }
     void notify();
 
     int writeIndex = 0;

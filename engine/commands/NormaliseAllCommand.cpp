@@ -11,9 +11,11 @@ void NormaliseAllCommand::perform()
 {
     if (model == nullptr)
         return;
+    // every wave of a zone sits in one of the buckets, and bucket records, unlike zone records,
+    // never go stale
     saved.clear();
-    for (int z = 0; z < juce::jlimit (0, (int) AudioModel::numBuckets, (int) model->zoneCount); ++z)
-        saved.add (model->zones[z]);
+    for (auto& bucket : model->buckets)
+        saved.add (bucket);
     previous = ModelOperations::normaliseAll (*model, level);
     if (onChanged)
         onChanged();

@@ -61,6 +61,11 @@ public:
     void setOff (bool shouldBeOff) noexcept;
     bool isOff() const noexcept { return off.load (std::memory_order_relaxed); }
 
+    /** Any thread: the filter state is cleared at the audio thread's next block. */
+    void requestReset() noexcept { resetPending.store (true, std::memory_order_release); }
+    /** Audio thread: clears the filter state now. */
+    void reset() noexcept { clearState(); }
+
     /** Audio-thread view, for tests and for whoever runs on the audio thread. */
     const Biquad4& getLeftFilter() const noexcept { return left; }
     const Biquad4& getRightFilter() const noexcept { return right; }

@@ -133,6 +133,20 @@ void BreakpointEnvelope::setupAsAdlr()
     replacements.fetch_add (1, std::memory_order_relaxed);
 }
 
+void BreakpointEnvelope::limitValues (float lowest, float highest)
+{
+    const juce::ScopedLock sl (lock);
+    auto limit = [lowest, highest] (EnvelopePoint& p) {
+        p.y = juce::jlimit (lowest, highest, p.y);
+        p.curveY = juce::jlimit (lowest, highest, p.curveY);
+        p.curveX = juce::jlimit (0.0f, 1.0f, p.curveX);
+    };
+    limit (startPoint);
+    limit (endPoint);
+    for (auto* p : points)
+        limit (*p);
+}
+
 void BreakpointEnvelope::rebuildStageIndex()
 {
     const juce::ScopedLock sl (lock);

@@ -103,6 +103,10 @@ public:
         Out-of-order inner points are sorted. The snapshot is not published. */
     bool loadFromBlob (const void* data, int size);
 
+    /** Clamps every point's value and bend value into lowest..highest and its bend position into
+        0..1: the ranges the editors can set (a blob may hold any finite value). */
+    void limitValues (float lowest, float highest);
+
     /** Checks a blob as loadFromBlob does, without loading it. */
     static bool isValidBlob (const void* data, int size, int expectedStageCount) noexcept;
 

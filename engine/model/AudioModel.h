@@ -18,7 +18,12 @@ class AudioModel
 public:
     static constexpr int numBuckets = 64;
     static constexpr int firstNote = 38;
-    static constexpr int maxSamplesPerWave = 65536;
+    /** The longest cycle a model holds: the analysis cuts none longer, and smoothing only mixes
+        lengths. A smoothed fractional cycle stores one sample more than its whole length. Model
+        files with longer cycles or waves are refused: the phase alignment's cost grows with the
+        square of the length. */
+    static constexpr int maxCycleLength = 8192;
+    static constexpr int maxSamplesPerWave = maxCycleLength + 1;
 
     AudioModel();
     ~AudioModel();

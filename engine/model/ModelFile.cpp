@@ -91,12 +91,17 @@ namespace
         const int32_t numSamples = getInt (record + 16);
         const float gain = getFloat (record + 24);
 
-        if (numSamples < 1 || numSamples > AudioModel::maxSamplesPerWave)
+        if (numSamples < 0 || numSamples > AudioModel::maxSamplesPerWave)
             return {};
         const auto left = bytesLeft (in);
         if (left >= 0 && left < 2 * (int64_t) numSamples)
             return {};
-        if (! std::isfinite (cycleLength) || cycleLength < 1.0f || cycleLength > (float) numSamples)
+        // a wave without samples plays as silence, but its length still has to be one a cycle can
+        // have (smoothing mixes it into its neighbours); any other wave's cycle lies within its samples
+        const float shortest = numSamples > 0 ? 1.0f : 0.0f;
+        const float longest = (float) std::min<int32_t> (numSamples > 0 ? numSamples : AudioModel::maxCycleLength,
+                                                         AudioModel::maxCycleLength);
+        if (! std::isfinite (cycleLength) || cycleLength < shortest || cycleLength > longest)
             return {};
         if (! std::isfinite (gain) || gain <= 0.0f || ! std::isfinite (frequency) || frequency <= 0.0f)
             return {};
@@ -141,9 +146,9 @@ namespace
         const int32_t numWaves = getInt (header);
         if (numWaves < 0 || numWaves > Marlune::Bucket::maxWaves)
             return false;
-        // every entry takes at least a record and one sample
+        // every entry takes at least its record
         const auto left = bytesLeft (in);
-        if (left >= 0 && left < (int64_t) numWaves * (ModelFile::waveRecordSize + 2))
+        if (left >= 0 && left < (int64_t) numWaves * ModelFile::waveRecordSize)
             return false;
 
         b.linkedToNext = header[8] != 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "engine/operations/BucketOperations.h"
 
 #include "engine/analysis/PhaseAligner.h"
+#include "engine/model/AudioModel.h"
 
 #include <juce_core/juce_core.h>
 
@@ -157,8 +158,8 @@ bool BucketOperations::smoothRange (Marlune::Bucket& bucket, int first, int last
             continue;
 
         const float length = t * b->cycleLength + u * a->cycleLength;
-        if (! (length >= 1.0f) || length > 65535.0f)
-            continue;   // neither end is a playable cycle: keep the wave as it is
+        if (! (length >= 1.0f) || length > (float) AudioModel::maxCycleLength)
+            continue;   // no playable cycle between the ends: keep the wave as it is
 
         const int count = (int) (length + 1.0f);
         auto* fresh = new (std::nothrow) int16_t[(size_t) count];

@@ -134,6 +134,17 @@ void WavetableOscillator::silencePreview() noexcept
     gainRequest = silenceRequest;
 }
 
+void WavetableOscillator::releaseBucket (const Marlune::Bucket* bucket) noexcept
+{
+    if (bucket == nullptr || (previewBucket != bucket && postedBucket.load() != bucket))
+        return;
+    playing = false;
+    gainRequest = noRequest;
+    previewGain.reset (0.0f);
+    previewBucket = nullptr;
+    postedBucket = nullptr;
+}
+
 void WavetableOscillator::setPreviewPitch (float hz, float newLevel) noexcept
 {
     postedPitch = hz;
@@ -170,6 +181,7 @@ void WavetableOscillator::applyPostedAudition() noexcept
             break;
         case silenceRequest:
             previewGain.reset (0.0f);
+            previewBucket = nullptr;
             break;
         default:
             break;

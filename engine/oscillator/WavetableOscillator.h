@@ -66,8 +66,13 @@ public:
     /** Ignored while an audition plays. A null bucket auditions the whole model. */
     void startPreview (Marlune::Bucket* bucket) noexcept;
     void stopPreview() noexcept;
-    /** Cuts the audition at once, with no fade (stopping all sound). */
+    /** Cuts the audition at once, with no fade (stopping all sound); the audio thread lets go of
+        the bucket at its next sample. */
     void silencePreview() noexcept;
+    /** Cuts an audition of `bucket` (playing or about to start) and lets go of the bucket, so it can
+        be freed. Only where the audio thread cannot be rendering: under the processor's callback
+        lock, or before processing starts. */
+    void releaseBucket (const Marlune::Bucket* bucket) noexcept;
     void setPreviewPitch (float hz, float level) noexcept;
     void setPreviewPosition (float position, float normalise) noexcept;
     void setPreviewZoneFrequency (float hz) noexcept;

@@ -1,5 +1,7 @@
 #include "engine/params/ParameterTable.h"
 
+#include "engine/params/FloatParameter.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
@@ -214,7 +216,7 @@ namespace ParameterTable
 
         const auto range = makeRange (index);
         const float defaultValue = juce::jlimit (row.minimum, row.maximum, row.defaultValue);
-        return std::make_unique<juce::AudioParameterFloat> (id, row.name, range, defaultValue);
+        return std::make_unique<FloatParameter> (id, row.name, range, defaultValue);
     }
 }
 

@@ -119,8 +119,10 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
     sampleRate = (float) std::max (44100.0, newSampleRate);
     synth.setCurrentPlaybackSampleRate (sampleRate);
     synth.updateRampLengths();
+    // the host may prepare again at an unchanged rate between blocks: every effect starts clean
     if (reverb.getSampleRate() != sampleRate)
         reverb.prepare (sampleRate);
+    reverb.reset();
     resetEffectSmoothers();
     delay.prepare (sampleRate);
 
@@ -167,10 +169,11 @@ void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::fun
         });
     };
 
-    analyzer = std::make_unique<AsyncAnalyzer> (path, &audioModel, this, std::move (complete));
+    analyzer = std::make_unique<AsyncAnalyzer> (path, &audioModel, this, complete);
     if (onAnalyzerCreated)
         onAnalyzerCreated (*analyzer);
-    analyzer->startThread();
+    if (! analyzer->startThread())
+        complete (false, {});   // no thread to be had: the import fails as an unreadable file does
 }
 
 void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
@@ -211,7 +214,7 @@ Marlune::Bucket* MarluneAudioProcessor::takeAnalysedBucket() noexcept
 void MarluneAudioProcessor::freeAnalysedBucket()
 {
     if (analysedBucket != pendingImport)
-        BucketOperations::deleteWithWaves (analysedBucket);
+        freeBucketAfterAudition (analysedBucket);
     analysedBucket = nullptr;
 }
 
@@ -219,8 +222,21 @@ void MarluneAudioProcessor::freePendingImport()
 {
     if (pendingImport == analysedBucket)
         analysedBucket = nullptr;
-    BucketOperations::deleteWithWaves (pendingImport);
+    freeBucketAfterAudition (pendingImport);
     pendingImport = nullptr;
+}
+
+void MarluneAudioProcessor::freeBucketAfterAudition (Marlune::Bucket* bucket)
+{
+    if (bucket == nullptr)
+        return;
+    {
+        // the audio thread renders under the callback lock, so once it is held no audition sample
+        // is being read from the bucket, and after this none will be
+        const juce::ScopedLock sl (getCallbackLock());
+        previewOscillator.releaseBucket (bucket);
+    }
+    BucketOperations::deleteWithWaves (bucket);
 }
 
 //==================================================================================================
@@ -320,7 +336,13 @@ void MarluneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const int numSamples = buffer.getNumSamples();
     buffer.clear();
     if (buffer.getNumChannels() < 2 || numSamples <= 0)
+    {
+        // nothing to render, but the events still count: hosts flush note-offs in empty blocks,
+        // and a lost one leaves its note hanging
+        juce::AudioBuffer<float> noAudio;
+        synth.renderNextBlock (noAudio, midi, 0, 0);
         return;
+    }
 
     synth.polyLegatoAttack.store (getNormalised (Index::polyLegatoAttack));
     synth.publishEnvelopeSnapshots();
@@ -336,6 +358,8 @@ void MarluneAudioProcessor::processEffects (float* left, float* right, int numSa
 {
     juce::ScopedNoDenormals noDenormals;
     delay.performPendingReset();
+    if (highPassResetPending.exchange (false))
+        highPass.reset();
 
     for (int start = 0; start < numSamples; start += maxChunk)
         processChunk (left + start, right + start, std::min (maxChunk, numSamples - start));
@@ -387,8 +411,8 @@ void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
     outputGain.rampLength = n;
     outputGain.setTarget (2.0f * getNormalised (Index::outputGain));
 
-    float peakL = meters[outputLeft].load (std::memory_order_relaxed);
-    float peakR = meters[outputRight].load (std::memory_order_relaxed);
+    // x - x is 0 for every finite sample and NaN for an infinity or a NaN, so one sum tells
+    float notFinite = 0.0f;
     for (int i = 0; i < n; ++i)
     {
         const float gain = outputGain.getNextValue();
@@ -396,11 +420,39 @@ void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
         const float preview = previewOscillator.renderPreviewSample();
         left[i] = (left[i] + preview) * gain;
         right[i] = (right[i] + preview) * gain;
+        notFinite += (left[i] - left[i]) + (right[i] - right[i]);
+    }
+
+    if (notFinite != 0.0f)
+    {
+        // The last guard: no sample that is not finite ever leaves the plug-in, and none stays in a
+        // filter or an effect to poison the blocks after it.
+        std::fill (left, left + n, 0.0f);
+        std::fill (right, right + n, 0.0f);
+        resetAfterNonFiniteOutput();
+        return;
+    }
+
+    float peakL = meters[outputLeft].load (std::memory_order_relaxed);
+    float peakR = meters[outputRight].load (std::memory_order_relaxed);
+    for (int i = 0; i < n; ++i)
+    {
         peakL = std::max (peakL, std::abs (left[i]));
         peakR = std::max (peakR, std::abs (right[i]));
     }
     meters[outputLeft].store (peakL, std::memory_order_relaxed);
     meters[outputRight].store (peakR, std::memory_order_relaxed);
+}
+
+void MarluneAudioProcessor::resetAfterNonFiniteOutput() noexcept
+{
+    // the voices too: one whose own filter went bad would bring it back in the next block
+    synth.stopAllVoices();
+    previewOscillator.silencePreview();
+    highPass.reset();
+    equaliser.reset();
+    delay.reset();
+    reverb.reset();
 }
 
 void MarluneAudioProcessor::raiseMeter (Meter m, float value) noexcept

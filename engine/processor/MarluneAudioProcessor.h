@@ -56,7 +56,8 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    /** Hosts list programs by name, and a blank entry fails their checks: the one program is "Default". */
+    const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -106,10 +107,13 @@ public:
     /** The last completed analysis, still owned by the processor (none after a failure). */
     Marlune::Bucket* getAnalysedBucket() const noexcept { return analysedBucket; }
     /** Hands the last result over: the caller owns it from now on (free it with
-        BucketOperations::deleteWithWaves). */
+        freeBucketAfterAudition). */
     Marlune::Bucket* takeAnalysedBucket() noexcept;
     /** Frees the waves waiting in manual import. */
     void freePendingImport();
+    /** Stops an audition of the bucket where the audio thread cannot be reading it, then frees the
+        bucket with its waves. */
+    void freeBucketAfterAudition (Marlune::Bucket* bucket);
 
     /** Counted suspension of audio processing around model changes (any thread). */
     ProcessingSuspender& getProcessingSuspender() noexcept { return suspender; }
@@ -148,23 +152,27 @@ public:
     /** Any thread: hands 26 normalised values (clamped) to the reverb for its next block. */
     void loadReverbCharacter (const void* data, int size) noexcept;
 
-    /** Any thread (a state being loaded): the delay lines and the reverb tail are cleared by the
-        audio thread at the start of its next block. */
+    /** Any thread (a state being loaded): the delay lines, the reverb tail and the high-pass and
+        equaliser states are cleared by the audio thread at the start of its next block. */
     void requestEffectResets() noexcept
     {
         delay.requestReset();
         reverb.requestReset();
+        equaliser.requestReset();
+        highPassResetPending.store (true);
     }
 
     /** Runs the effect chain and output stage on samples already in place (the synthesiser's
-        output), in parts no longer than the effects' buffers. Audio thread. */
+        output), in parts no longer than the effects' buffers. A part that comes out with a sample
+        that is not finite is silenced and every voice, filter and effect is reset. Audio thread. */
     void processEffects (float* left, float* right, int numSamples) noexcept;
 
     // ---- host state block ----
     /** Appends the state block; forPatchFile leaves out the two trailing preset hashes. */
     void saveState (juce::MemoryBlock& block, bool forPatchFile);
-    /** Applies a state block; false when it held fewer than the 80 parameter values' worth of data
-        beyond them (only the parameters were set). Message thread. */
+    /** Applies a state block. False when the block ended right after the parameters (only they
+        were set) or held a damaged envelope size (what came before it was set, every later field
+        keeps its present value). Message thread. */
     bool loadState (const void* data, int size, bool isPatchFile);
     PresetLibrary& getPresetLibrary() noexcept { return *presetLibrary; }
     const veltora::AppDataFolder& getAppDataFolder() const noexcept { return folders; }
@@ -172,8 +180,11 @@ public:
     // ---- sound-model reference and state files ----
     enum ModelLocation { factoryModel = 0, userModel = 1, absoluteModel = 2 };
     juce::File resolveModelPath (const juce::String& path, int type) const;
+    /** The reference of a file of the given kind: below its folder with '/' separators, or the
+        absolute path for any other file (of either kind). */
     juce::String makeModelPathRelative (const juce::String& path, int type) const;
-    /** Reads a model file into the sound model; the reference and the flags change only on success. */
+    /** Reads a model file into the sound model; the reference and the flags change only on success.
+        A factory or user model outside its folder is referred to as any other file. */
     bool loadModelFile (const juce::File& file, int type);
     void locateMissingModel (std::function<void (bool)> onDone = {});
     juce::String getModelFileName() const;
@@ -202,10 +213,11 @@ private:
     void loadDefaultPatch();
     bool readModelInto (const juce::File& file);
     bool isAcceptableModelReference (const juce::String& path, int type) const;
-    void applySettingsAfterParameters (class BlockReader& reader, bool isPatchFile);
+    bool applySettingsAfterParameters (class BlockReader& reader, bool isPatchFile);
     void updateTempo();
     void resetEffectSmoothers();
     void processChunk (float* left, float* right, int numSamples);
+    void resetAfterNonFiniteOutput() noexcept;
     veltora::FourBandEqualiser::Settings getEqSettings() const noexcept;
     veltora::StereoDelay::Targets delayTargets() const noexcept;
     void raiseMeter (Meter m, float value) noexcept;
@@ -246,6 +258,8 @@ private:
     juce::String missingModelPath;
     /** Set by a state load: the audio thread snaps the effect smoothers at its next block. */
     std::atomic<bool> smootherResetPending { false };
+    /** Set by a state load: the audio thread clears the high-pass state at its next block. */
+    std::atomic<bool> highPassResetPending { false };
 
     void finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
                          const std::function<void (Marlune::Bucket*)>& onDone);

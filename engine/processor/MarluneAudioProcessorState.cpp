@@ -7,7 +7,6 @@
 #include "engine/storage/BlockWriter.h"
 
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 
 namespace
@@ -31,6 +30,21 @@ namespace
         return std::isfinite (value) ? value : fallback;
     }
 
+    // The ranges the editors can set. A stored value is clamped into its range, so no block, however
+    // damaged or hostile, can drive the voices to infinite output.
+    struct Bounds
+    {
+        float lowest, highest;
+        float operator() (float v) const noexcept { return juce::jlimit (lowest, highest, v); }
+    };
+    constexpr Bounds makeupGainRange { 1.0f, 7.943282f };     // the makeup knob: 0 to +18 dB
+    constexpr Bounds matrixAmountRange { -1.0f, 1.0f };
+    constexpr Bounds layerGainRange { 0.0f, 1.0f };           // level times pan
+    constexpr Bounds pitchRatioRange { 0.1f, 5.0f };          // wider than the strips' two octaves, as states always kept
+    constexpr Bounds sourceCurveRange { 0.5f, 2.0f };         // the curve knobs: x^0.5 to x^2
+    constexpr Bounds unipolarEnvelopeRange { 0.0f, 1.0f };
+    constexpr Bounds bipolarEnvelopeRange { -1.0f, 1.0f };    // the pitch envelope
+
     void writeMatrix (BlockWriter& out, const veltora::ModulationMatrix& matrix)
     {
         for (int s = 0; s < veltora::ModulationMatrix::size; ++s)
@@ -46,7 +60,7 @@ namespace
         float amounts[veltora::ModulationMatrix::size][veltora::ModulationMatrix::size];
         for (auto& row : amounts)
             for (auto& a : row)
-                a = finiteOr (bytes.readFloat(), 0.0f);
+                a = matrixAmountRange (finiteOr (bytes.readFloat(), 0.0f));
         matrix.copyFrom (amounts);
     }
 
@@ -126,6 +140,7 @@ bool MarluneAudioProcessor::loadState (const void* data, int size, bool isPatchF
 {
     BlockReader in (data, (size_t) juce::jmax (0, size));
 
+    // whatever the block holds, no filter or effect carries the old sound's state into it
     stopAllSound();
     requestEffectResets();
 
@@ -141,37 +156,39 @@ bool MarluneAudioProcessor::loadState (const void* data, int size, bool isPatchF
     if (in.isExhausted())
         return false;
 
-    applySettingsAfterParameters (in, isPatchFile);
+    const bool whole = applySettingsAfterParameters (in, isPatchFile);
     sendChangeMessage();
-    return true;
+    return whole;
 }
 
-void MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool isPatchFile)
+bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool isPatchFile)
 {
     juce::uint8* scratch = stateScratch.get();
 
     in.skip (numReservedFloats * 4);
 
-    synth.makeupGain.store (juce::jmax (1.0f, finiteOr (in.readFloat(), 1.0f)));
+    synth.makeupGain.store (makeupGainRange (finiteOr (in.readFloat(), 1.0f)));
     synth.updateActiveLayers();
 
     readMatrix (in, synth.getModulationMatrix(), scratch);
     readMatrix (in, synth.getLfoModulationMatrix(), scratch);
 
-    // envelope blobs: a size that is negative, beyond the scratch buffer or beyond the data is refused,
-    // and nothing after it can be trusted to line up, so the rest of the block is taken as missing
+    // envelope blobs: a size that is negative, beyond the scratch buffer or beyond the data is
+    // damaged, and nothing after it can be trusted to line up, so the reading ends there and every
+    // later field keeps its present value
     for (int e = 0; e < 4; ++e)
     {
         const int blobSize = in.readInt();
         if (blobSize < 0 || blobSize > stateScratchSize || (size_t) blobSize > in.getRemaining())
-        {
-            in.skip (in.getRemaining());
-            break;
-        }
+            return false;
+
         in.readBytes (scratch, (size_t) blobSize);
         auto* envelope = envelopesInStateOrder (synth, e);
-        if (blobSize > 31)
-            envelope->loadFromBlob (scratch, blobSize);
+        if (blobSize > 31 && envelope->loadFromBlob (scratch, blobSize))
+        {
+            const auto range = e == 0 ? bipolarEnvelopeRange : unipolarEnvelopeRange;
+            envelope->limitValues (range.lowest, range.highest);
+        }
 
         if (e == 1)
         {
@@ -231,12 +248,9 @@ void MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
             layer.gainLeft = layerBytes.readFloat();
             layer.gainRight = layerBytes.readFloat();
             layer.pitchRatio = layerBytes.readFloat();
-            if (std::isnan (layer.gainLeft))   layer.gainLeft = 0.5f;
-            if (std::isnan (layer.gainRight))  layer.gainRight = 0.5f;
-            if (std::isnan (layer.pitchRatio)) layer.pitchRatio = 1.0f;
-            layer.gainLeft = finiteOr (layer.gainLeft, 0.5f);
-            layer.gainRight = finiteOr (layer.gainRight, 0.5f);
-            layer.pitchRatio = juce::jlimit (0.1f, 5.0f, finiteOr (layer.pitchRatio, 1.0f));
+            layer.gainLeft = layerGainRange (finiteOr (layer.gainLeft, 0.5f));
+            layer.gainRight = layerGainRange (finiteOr (layer.gainRight, 0.5f));
+            layer.pitchRatio = pitchRatioRange (finiteOr (layer.pitchRatio, 1.0f));
         }
     }
     const int mask = in.readInt() & 0xf;
@@ -252,7 +266,7 @@ void MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
         synth.setKeyRange (low, high);
 
     for (auto& curve : synth.sourceCurves)
-        curve.store (finiteOr (in.readFloat(), 1.0f));
+        curve.store (sourceCurveRange (finiteOr (in.readFloat(), 1.0f)));
 
     const int mode = juce::jlimit (0, 2, (int) in.readInt());
     if (mode != synth.getVoiceMode())
@@ -280,6 +294,7 @@ void MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
         if (! matched)
             presetLibrary->clearCurrentValid();
     }
+    return true;
 }
 
 //==================================================================================================
@@ -348,15 +363,15 @@ juce::String MarluneAudioProcessor::makeModelPathRelative (const juce::String& p
     const juce::File file (path);
     if (base != juce::File() && file.isAChildOf (base))
         return file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
-    return juce::File (path).getFileName();
+    // a file outside the folder of its kind keeps its absolute path: its bare name would
+    // resolve to some other file in that folder, or to none
+    return path;
 }
 
 bool MarluneAudioProcessor::readModelInto (const juce::File& file)
 {
     // only a regular file: a device or a pipe named like a model would never end or block the read
-    std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error)
-        || file.getSize() > maxModelFileSize)
+    if (! veltora::AppDataFolder::isRegularFile (file) || file.getSize() > maxModelFileSize)
         return false;
 
     juce::FileInputStream in (file);
@@ -382,7 +397,7 @@ bool MarluneAudioProcessor::loadModelFile (const juce::File& file, int type)
         return false;
 
     modelPath = makeModelPathRelative (file.getFullPathName(), type);
-    modelLocationType = type;
+    modelLocationType = juce::File::isAbsolutePath (modelPath) ? (int) absoluteModel : type;
     modelMissing = false;
     modelHasUnsavedChanges = false;
     modelHasFile = true;

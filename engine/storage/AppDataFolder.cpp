@@ -3,6 +3,7 @@
 #include "engine/storage/WindowsFileNames.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace veltora
@@ -100,7 +101,7 @@ bool AppDataFolder::getFactoryFile (const juce::String& relative, juce::File& ou
 juce::MemoryBlock* AppDataFolder::readUserFile (const juce::String& relative) const
 {
     const auto file = userRoot.getChildFile (relative);
-    if (! file.existsAsFile())
+    if (! isRegularFile (file))
         return nullptr;
 
     // the size is checked before anything is allocated: a huge or hostile file is refused, not read
@@ -119,6 +120,12 @@ juce::MemoryBlock* AppDataFolder::readUserFile (const juce::String& relative) co
     return block.release();
 }
 
+bool AppDataFolder::isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toStdString()), error);
+}
+
 void AppDataFolder::deleteMemoryBlock (juce::MemoryBlock* block) noexcept
 {
     delete block;
@@ -131,7 +138,8 @@ juce::StringArray AppDataFolder::listFolder (const juce::File& folder, const juc
         return paths;
 
     for (const auto& child : folder.findChildFiles (kind, false, wildcard))
-        paths.add (child.getFullPathName());
+        if (child.isDirectory() || isRegularFile (child))
+            paths.add (child.getFullPathName());
 
     paths.sort (true);
     return paths;

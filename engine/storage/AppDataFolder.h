@@ -34,13 +34,14 @@ public:
     bool getFactoryFile (const juce::String& relative, juce::File& out) const;
 
     /** The whole file userRoot/relative (or the absolute path given) as a new block owned by the caller,
-        who frees it with deleteMemoryBlock. nullptr when it is missing, a folder, unreadable, larger than
-        maxUserFileSize or shorter than its announced size. */
+        who frees it with deleteMemoryBlock. nullptr when it is missing, not a regular file, unreadable,
+        larger than maxUserFileSize or shorter than its announced size. */
     [[nodiscard]] juce::MemoryBlock* readUserFile (const juce::String& relative) const;
     static void deleteMemoryBlock (juce::MemoryBlock* block) noexcept;
 
     /** Full paths of the direct children of folder that match wildcard and kind (File::findFiles or
-        File::findDirectories), sorted by path ignoring case; empty when folder is not a folder. */
+        File::findDirectories), sorted by path ignoring case; empty when folder is not a folder.
+        Files are regular files only (see isRegularFile). */
     static juce::StringArray listFolder (const juce::File& folder, const juce::String& wildcard, int kind);
 
     /** Writes data as the whole content of userRoot/relativeFolder/fileName, creating missing folders.
@@ -61,6 +62,10 @@ public:
     /** True for a '/'-separated relative path of plain names: not empty, not absolute, no empty,
         "." or ".." segment. Names come from what users type, so nothing may point outside the folder. */
     static bool isPlainRelativePath (const juce::String& path);
+
+    /** True for a regular file (after following links). A pipe, socket or device passes for a file
+        by name and size, but opening or reading one can block or never end. */
+    static bool isRegularFile (const juce::File& file);
 
 private:
     void initFolders (const juce::File& dataRoot);

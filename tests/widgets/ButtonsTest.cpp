@@ -271,3 +271,78 @@ TEST (DMTabButtons, SelectingShowsOnePageAndIgnoresBadIndexes)
     EXPECT_EQ (pages[1].getParentComponent(), nullptr);
     EXPECT_EQ (log.log, Strings ({ "tab 2" }));
 }
+
+TEST (DMParameterHover, ChildrenReportTheHoverOfTheirWidget)
+{
+    // the checkbox's switch covers it, and a radio group's buttons cover all but its gaps
+    FakeParameterDelegate d;
+    DMCheckbox box;
+    box.setup (46, &d, {}, {}, {});
+    box.setBounds (0, 0, 30, 20);
+    MouseDriver overSwitch (box.getSwitch());
+    overSwitch.enter (5, 5);
+    overSwitch.exit (40, 5);
+    EXPECT_EQ (d.kinds(), Strings ({ "entered", "exited" }));
+    for (const auto& call : d.calls)
+        EXPECT_TRUE (call.component == &box && call.index == 46);
+
+    struct TipLog : DMRadioButtons::MouseDelegate
+    {
+        void radioMouseEntered (DMRadioButtons*, int i) override { log.push_back ("tip " + std::to_string (i)); }
+        void radioMouseExited (DMRadioButtons*, int i) override { log.push_back ("untip " + std::to_string (i)); }
+        Strings log;
+    } tips;
+    d.clear();
+    DMRadioButtons group;
+    group.setup (12, &d, false, &tips);
+    group.addButton ({}, {}, {}, 20, 10, 5);
+    group.addButton ({}, {}, {}, 20, 10, 5);
+    group.setBounds (0, 0, 45, 10);
+    MouseDriver first (group.getButton (0)), second (group.getButton (1));
+    first.enter (5, 5);
+    first.exit (30, 5);    // straight onto the next button
+    second.enter (5, 5);
+    second.exit (5, 20);
+    EXPECT_EQ (d.kinds(), Strings ({ "entered", "exited", "entered", "exited" }));
+    for (const auto& call : d.calls)
+        EXPECT_TRUE (call.component == &group && call.index == 12);
+    EXPECT_EQ (tips.log, Strings ({ "tip 0", "untip 0", "tip 1", "untip 1" }));
+}
+
+TEST (DMButtonAndSwitch, AHandlerMayDeleteTheWidget)
+{
+    // a click that closes the view owning the widget: nothing runs on it afterwards
+    for (bool inDelegate : { true, false })
+    {
+        SCOPED_TRACE (inDelegate ? "delegate" : "callback");
+
+        struct Closer : DMButton::Delegate, DMSwitchButton::Delegate
+        {
+            void buttonClicked (DMButton*) override { log.push_back ("delegate"); if (closeHere) button.reset(); }
+            void switchChanged (DMSwitchButton*, bool) override { log.push_back ("delegate"); if (closeHere) toggle.reset(); }
+            bool closeHere = false;
+            std::unique_ptr<DMButton> button = std::make_unique<DMButton>();
+            std::unique_ptr<DMSwitchButton> toggle = std::make_unique<DMSwitchButton>();
+            Strings log;
+        } owner;
+        owner.closeHere = inDelegate;
+
+        const auto clickAndCheck = [&owner, inDelegate] (auto& widget, auto& callback) {
+            callback = [&owner, &widget, inDelegate] (auto&&...) {
+                owner.log.push_back ("callback");
+                if (! inDelegate)
+                    widget.reset();
+            };
+            widget->setBounds (0, 0, 20, 20);
+            MouseDriver (*widget).click (5, 5);
+            EXPECT_EQ (widget, nullptr);
+            EXPECT_EQ (owner.log, inDelegate ? Strings ({ "delegate" }) : Strings ({ "delegate", "callback" }));
+            owner.log.clear();
+        };
+        owner.button->setup ({}, 20, 20);
+        owner.button->setDelegate (&owner);
+        clickAndCheck (owner.button, owner.button->onClick);
+        owner.toggle->setup ({}, {}, false, &owner);
+        clickAndCheck (owner.toggle, owner.toggle->onChange);
+    }
+}

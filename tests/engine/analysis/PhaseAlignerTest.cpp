@@ -1,4 +1,5 @@
 #include "engine/analysis/PhaseAligner.h"
+#include "support/FailingThreadStarter.h"
 
 #include <gtest/gtest.h>
 
@@ -124,4 +125,19 @@ TEST (PhaseAligner, SequenceWithoutReferenceKeepsTheFirstAndStopsOnCancel)
     EXPECT_EQ (store[0], untouched[0]);
     EXPECT_NE (store[1], untouched[1]);
     EXPECT_NE (store[3], untouched[3]);
+}
+
+TEST (PhaseAligner, SearchFallsBackToFewerThreadsWhenTheSystemHasNoMore)
+{
+    // a thread that cannot be started must not end the host: fewer threads share the search
+    std::mt19937 rng (7);
+    const auto w = makeCycle (3000, 0.61, rng, 0.02);
+    const auto r = makeCycle (2999, 0.0, rng, 0.02);
+    const int expected = PhaseAligner::findRotationReference (w.data(), 3000, r.data(), 2999);
+    for (int allowed : { 0, 2 })
+    {
+        PhaseAligner aligner (6, failingThreadStarter (allowed));
+        EXPECT_EQ (aligner.getNumThreads(), 1 + allowed);
+        EXPECT_EQ (aligner.findRotation (w.data(), 3000, r.data(), 2999), expected) << allowed;
+    }
 }

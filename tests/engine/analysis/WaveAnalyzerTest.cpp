@@ -1,4 +1,5 @@
 #include "engine/analysis/WaveAnalyzer.h"
+#include "support/FailingThreadStarter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,19 @@ namespace
         for (size_t i = 0; i < s.size(); ++i)
             s[i] = (float) (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * hz * (double) i / rate));
         return s;
+    }
+
+    // a glide from 100 to 900 Hz over 4 s, so that every tracking frame differs
+    std::vector<float> glide100To900 (double rate)
+    {
+        std::vector<float> glide ((size_t) (rate * 4.0));
+        double phase = 0.0;
+        for (size_t i = 0; i < glide.size(); ++i)
+        {
+            phase += (100.0 + 800.0 * (double) i / (double) glide.size()) / rate;
+            glide[i] = (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * phase));
+        }
+        return glide;
     }
 
     std::vector<float> prepared (WaveAnalyzer& analyzer, std::vector<float> source, float rate)
@@ -77,7 +91,10 @@ TEST (WaveAnalyzer, DegenerateSignalsGiveNothingWithoutFaults)
     EXPECT_TRUE (prepared (analyzer, silent, 44100.0f).empty());
 
     std::vector<float> tiny { 0.5f, -0.5f, 0.25f };   // shorter than the 10 zeroed samples
-    EXPECT_TRUE (analyzer.prepare (tiny.data(), 3, 44100.0f, 60.0f, -40.0f, 5000.0f).has_value());
+    const auto gatedTiny = analyzer.prepare (tiny.data(), 3, 44100.0f, 60.0f, -40.0f, 5000.0f);
+    ASSERT_TRUE (gatedTiny.has_value());
+    EXPECT_TRUE (gatedTiny->empty());
+    EXPECT_EQ (tiny, std::vector<float> (3, 0.0f));
 
     // every window below -1: no peak, and the search must still move forward
     std::vector<float> low (40000, -2.0f);
@@ -97,9 +114,17 @@ TEST (WaveAnalyzer, DegenerateSignalsGiveNothingWithoutFaults)
     for (const auto& c : *cycles)
         EXPECT_LE (c.cycleLength, (float) WaveAnalyzer::maxCycleLength);
 
-    // a short signal: the first frame is padded, nothing is read past the end
+    // a short signal: the first frame is padded, nothing is read past the end, and its cycles are
+    // still found at their pitch
     auto shortTone = sine (300.0, 44100.0, 0.05);
-    EXPECT_TRUE (analyzer.extractWaves (shortTone, 44100.0f).has_value());
+    const auto shortCycles = analyzer.extractWaves (shortTone, 44100.0f);
+    ASSERT_TRUE (shortCycles.has_value());
+    EXPECT_GE (shortCycles->size(), 5u);
+    for (const auto& c : *shortCycles)
+    {
+        EXPECT_NEAR (c.frequency, 300.0f, 3.0f);
+        EXPECT_NEAR (c.cycleLength, 147.0f, 1.0f);
+    }
 }
 
 TEST (WaveAnalyzer, LongSilenceDoesNotBreakTheGate)
@@ -148,16 +173,8 @@ TEST (WaveAnalyzer, EveryStageStopsOnRequest)
 
 TEST (WaveAnalyzer, TrackingOnSeveralThreadsGivesTheSameTrack)
 {
-    // a glide from 100 to 900 Hz, so that every frame differs
     const double rate = 44100.0;
-    std::vector<float> glide ((size_t) (rate * 4.0));
-    double phase = 0.0;
-    for (size_t i = 0; i < glide.size(); ++i)
-    {
-        phase += (100.0 + 800.0 * (double) i / (double) glide.size()) / rate;
-        glide[i] = (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * phase));
-    }
-
+    const auto glide = glide100To900 (rate);
     WaveAnalyzer one, many;
     one.setTrackingThreads (1);
     many.setTrackingThreads (5);
@@ -165,4 +182,22 @@ TEST (WaveAnalyzer, TrackingOnSeveralThreadsGivesTheSameTrack)
     const auto b = many.trackPitch (glide, (float) rate, 0.125f, 60.0f, 1200.0f);
     EXPECT_EQ (a.size(), (glide.size() - 8192 + 1023) / 1024);
     EXPECT_EQ (a, b);
+}
+
+TEST (WaveAnalyzer, TrackingFallsBackToFewerThreadsWhenTheSystemHasNoMore)
+{
+    // a thread that cannot be started must not end the host: the caller tracks its frames instead
+    const double rate = 44100.0;
+    const auto glide = glide100To900 (rate);
+    WaveAnalyzer one;
+    one.setTrackingThreads (1);
+    const auto expected = one.trackPitch (glide, (float) rate, 0.125f, 60.0f, 1200.0f);
+
+    for (int allowed : { 0, 2 })
+    {
+        WaveAnalyzer starved;
+        starved.setTrackingThreads (5);
+        starved.setThreadStarter (failingThreadStarter (allowed));
+        EXPECT_EQ (starved.trackPitch (glide, (float) rate, 0.125f, 60.0f, 1200.0f), expected) << allowed;
+    }
 }

@@ -28,21 +28,23 @@ namespace
         const char* log;      // what the commands saw
         bool canUndo, canRedo;
         int undoCount;        // how many undos the history still allows
+        int notifications;    // every perform and clear, and every undo and redo that did something
     };
 
     const Case cases[] = {
-        { "",            "",                               false, false, 0 },
-        { "u r",         "",                               false, false, 0 },
-        { "pA",          "+A ",                            true,  false, 1 },
-        { "pA u",        "+A -A ",                         false, true,  0 },
-        { "pA u r",      "+A -A +A ",                      true,  false, 1 },
+        { "",            "",                               false, false, 0, 0 },
+        { "u r",         "",                               false, false, 0, 0 },
+        { "pA",          "+A ",                            true,  false, 1, 1 },
+        { "pA u",        "+A -A ",                         false, true,  0, 2 },
+        { "pA u r",      "+A -A +A ",                      true,  false, 1, 3 },
         // a new command after an undo discards the whole history, not only the undone part
-        { "pA pB pC u u pD", "+A +B +C -C -B ~A ~B ~C +D ", true, false, 1 },
+        { "pA pB pC u u pD", "+A +B +C -C -B ~A ~B ~C +D ", true, false, 1, 6 },
         // the sixth command drops the first; five undos remain
-        { "pA pB pC pD pE pF", "+A +B +C +D +E ~A +F ",     true,  false, 5 },
-        { "pA pB pC pD pE pF u u u u u u", "+A +B +C +D +E ~A +F -F -E -D -C -B ", false, true, 0 },
-        { "pA pB u u r r", "+A +B -B -A +A +B ",           true,  false, 2 },
-        { "pA pB c",     "+A +B ~A ~B ",                   false, false, 0 },
+        { "pA pB pC pD pE pF", "+A +B +C +D +E ~A +F ",     true,  false, 5, 6 },
+        { "pA pB pC pD pE pF u u u u u u", "+A +B +C +D +E ~A +F -F -E -D -C -B ", false, true, 0, 11 },
+        { "pA pB u u r r", "+A +B -B -A +A +B ",           true,  false, 2, 6 },
+        { "pA pB c",     "+A +B ~A ~B ",                   false, false, 0, 3 },
+        { "c u",         "",                               false, false, 0, 1 },
     };
 
     int countUndos (DMUndoManager& m)
@@ -62,7 +64,6 @@ TEST (DMUndoManager, RingFollowsTheScript)
         DMUndoManager manager;
         CountingDelegate delegate;
         manager.setDelegate (&delegate);
-        int actions = 0;
 
         for (auto token : juce::StringArray::fromTokens (c.script, " ", ""))
         {
@@ -72,13 +73,12 @@ TEST (DMUndoManager, RingFollowsTheScript)
             else if (token[0] == 'u') manager.undo();
             else if (token[0] == 'r') manager.redo();
             else if (token[0] == 'c') manager.clear();
-            ++actions;
         }
 
         EXPECT_EQ (log, juce::String (c.log));
         EXPECT_EQ (manager.canUndo(), c.canUndo);
         EXPECT_EQ (manager.canRedo(), c.canRedo);
-        EXPECT_LE (delegate.calls, actions);
+        EXPECT_EQ (delegate.calls, c.notifications);
         juce::String ignored;
         log.swapWith (ignored);
         EXPECT_EQ (countUndos (manager), c.undoCount);
@@ -100,17 +100,45 @@ TEST (DMUndoManager, DelegateHearsEveryEffectiveAction)
     EXPECT_EQ (delegate.calls, 4);
 }
 
-TEST (DMUndoManager, ReplacingTheModelDropsTheHistory)
+TEST (DMUndoManager, ReplacingTheModelDropsTheHistoryAndSaysSo)
 {
-    juce::String log;
-    uint32_t generation = 7;
-    DMUndoManager manager;
-    manager.setModelGenerationSource ([&] { return generation; });
-    manager.perform (new LoggingCommand ("A", log));
-    manager.perform (new LoggingCommand ("B", log));
-    generation = 8;   // a model load happened
-    manager.undo();
-    EXPECT_EQ (log, "+A +B ~A ~B ");
-    EXPECT_FALSE (manager.canUndo());
-    EXPECT_FALSE (manager.canRedo());
+    // (what the owner does after the model load, the log, notifications after the load)
+    struct Case { const char* action; const char* log; int notifications; };
+    const Case cases[] = {
+        { "undo",  "+A +B -B ~A ~B ", 1 },   // the dropped history is reported, the undo does nothing
+        { "redo",  "+A +B -B ~A ~B ", 1 },
+        { "check", "+A +B -B ~A ~B ", 1 },   // the owner heard of the new model and asks
+        { "perform", "+A +B -B ~A ~B +C ", 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.action);
+        juce::String log;
+        uint32_t generation = 7;
+        DMUndoManager manager;
+        CountingDelegate delegate;
+        manager.setDelegate (&delegate);
+        manager.setModelGenerationSource ([&] { return generation; });
+        manager.perform (new LoggingCommand ("A", log));
+        manager.perform (new LoggingCommand ("B", log));
+        manager.undo();
+        ASSERT_TRUE (manager.canUndo() && manager.canRedo());
+
+        generation = 8;   // a model load happened
+        EXPECT_FALSE (manager.canUndo());   // the buttons may ask before anything else happens
+        EXPECT_FALSE (manager.canRedo());
+        delegate.calls = 0;
+        const juce::String action (c.action);
+        if (action == "undo")        manager.undo();
+        else if (action == "redo")   manager.redo();
+        else if (action == "check")  EXPECT_TRUE (manager.dropHistoryIfModelReplaced());
+        else                         manager.perform (new LoggingCommand ("C", log));
+
+        EXPECT_EQ (log, juce::String (c.log));
+        EXPECT_EQ (delegate.calls, c.notifications);
+        EXPECT_FALSE (manager.canRedo());
+        EXPECT_EQ (manager.canUndo(), action == "perform");
+        EXPECT_FALSE (manager.dropHistoryIfModelReplaced());   // told once
+        EXPECT_EQ (delegate.calls, c.notifications);
+    }
 }

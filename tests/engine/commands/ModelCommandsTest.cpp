@@ -27,6 +27,14 @@ namespace
         return s;
     }
 
+    std::vector<float> gains (const Marlune::Bucket& b)
+    {
+        std::vector<float> g;
+        for (int k = 0; k < b.numWaves; ++k)
+            g.push_back (b.waves[k]->gain);
+        return g;
+    }
+
     // bucket 20 with runs of 12 and 12 waves (a cut at 12), bucket 30 with 5
     struct ModelCommands : ::testing::Test
     {
@@ -136,6 +144,57 @@ TEST_F (ModelCommands, NormaliseUndoRestoresGainsAboveTheCap)
     for (int i = 0; i < model().ownedWaves.size(); ++i)
         EXPECT_EQ (model().ownedWaves[i]->gain, before[(size_t) i]);
     EXPECT_EQ (changes, 4);
+}
+
+TEST_F (ModelCommands, NormalisationUndoneAfterAnUndoneEditRestoresTheGainsExactly)
+{
+    // the undone edit puts copies of the waves back and frees the ones the normalisation saw
+    using C = ModelEditCommands;
+    struct Normaliser { const char* what; std::function<Command*()> make; };
+    const Normaliser normalisers[] = {
+        { "bucket", [&] { return new NormaliseBucketCommand (changed, bucket (20), 3.0f); } },
+        { "zone",   [&] { return new NormaliseBucketCommand (changed, &model().zones[0], 0.3f); } },
+        { "all",    [&] { return new NormaliseAllCommand (changed, &model(), 7.0f); } },
+    };
+    struct Edit { const char* what; std::function<C::Ptr()> make; };
+    const Edit edits[] = {
+        { "smooth",        [&] { return C::smoothWavetables (&processor, model(), bucket (20), 2, 9, changed); } },
+        { "remove",        [&] { return C::removeWavetables (&processor, model(), bucket (20), 0, 20, changed); } },
+        { "remove bucket", [&] { return C::removeBuckets (&processor, model(), { bucket (20), bucket (30) }, changed); } },
+    };
+
+    for (const auto& n : normalisers)
+        for (const auto& e : edits)
+        {
+            SCOPED_TRACE (testing::Message() << n.what << ", " << e.what);
+            SetUp();
+            for (int k = 0; k < bucket (20)->numWaves; ++k)
+                bucket (20)->waves[k]->gain = 1.0f / (3.0f + 0.37f * (float) k);   // not exact in a rescale
+            const auto before20 = snapshot (*bucket (20)), before30 = snapshot (*bucket (30));
+            const auto gains20 = gains (*bucket (20)), gains30 = gains (*bucket (30));
+
+            undo.perform (n.make());
+            const auto normalised20 = snapshot (*bucket (20));
+            ASSERT_NE (normalised20, before20);
+            undo.perform (e.make());
+            const auto edited20 = snapshot (*bucket (20)), edited30 = snapshot (*bucket (30));
+
+            undo.undo();
+            EXPECT_EQ (snapshot (*bucket (20)), normalised20);
+            undo.undo();
+            EXPECT_EQ (snapshot (*bucket (20)), before20);
+            EXPECT_EQ (snapshot (*bucket (30)), before30);
+            EXPECT_EQ (gains (*bucket (20)), gains20);   // to the bit
+            EXPECT_EQ (gains (*bucket (30)), gains30);
+            modeltest::expectInvariants (model());
+
+            undo.redo();
+            EXPECT_EQ (snapshot (*bucket (20)), normalised20);
+            undo.redo();
+            EXPECT_EQ (snapshot (*bucket (20)), edited20);
+            EXPECT_EQ (snapshot (*bucket (30)), edited30);
+            undo.clear();
+        }
 }
 
 TEST_F (ModelCommands, ReplacingTheModelEndsTheHistory)

@@ -216,7 +216,6 @@ TEST (ModelFile, HostileFilesFailAndLeaveTheModelAsItWas)
         { "wave count 10000", [] (Bytes& b) { poke<int32_t> (b, bucket31 + 48, 10000); } },
         { "wave count 9999", [] (Bytes& b) { poke<int32_t> (b, bucket31 + 48, 9999); } },
         { "wave count negative", [] (Bytes& b) { poke<int32_t> (b, bucket31 + 48, -1); } },
-        { "sample count 0", [] (Bytes& b) { poke<int32_t> (b, waves31 + 16, 0); } },
         { "sample count negative", [] (Bytes& b) { poke<int32_t> (b, waves31 + 16, -5); } },
         { "sample count beyond the data", [] (Bytes& b) { poke<int32_t> (b, waves31 + 16, 60000); } },
         { "sample count huge", [] (Bytes& b) { poke<int32_t> (b, waves31 + 16, 0x7fffffff); } },
@@ -254,6 +253,48 @@ TEST (ModelFile, HostileFilesFailAndLeaveTheModelAsItWas)
         }
 
     EXPECT_TRUE (readBytes (model, good, true));
+}
+
+TEST (ModelFile, WavesAreReadUpToTheLongestCycleAModelCanHold)
+{
+    // (samples, cycle length): a wave without samples is silence; the analysis cuts cycles of up to
+    // 8192 samples and smoothing stores one more; a crafted file of long waves is refused before
+    // its phases could ever be aligned
+    struct Case { int samples; float cycleLength; bool accepted; };
+    const Case cases[] = {
+        { 0, 0.0f, true },        { 0, 101.0f, true },      { 8192, 8192.0f, true },
+        { 8193, 8192.0f, true },  { 8193, 8192.5f, false }, { 0, 8193.0f, false },
+        { 8194, 8192.0f, false }, { 65536, 65536.0f, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.samples << " samples, cycle " << c.cycleLength);
+        AudioModel crafted;
+        for (int k = 0; k < 3; ++k)
+        {
+            auto* w = modeltest::makeWave (c.samples, 440.0f, 1.5f, k);
+            w->cycleLength = c.cycleLength;
+            crafted.ownedWaves.add (w);
+            crafted.buckets[31].addWave (w);
+        }
+        const auto bytes = save (crafted);
+
+        AudioModel model;
+        modeltest::fillBucket (model, 10, 2);
+        model.updateZones();
+        const auto before = save (model);
+        for (bool sized : { true, false })
+        {
+            ASSERT_EQ (readBytes (model, bytes, sized), c.accepted) << (sized ? "sized" : "unsized");
+            EXPECT_EQ (save (model), c.accepted ? bytes : before);
+        }
+        if (c.accepted)
+        {
+            ASSERT_EQ (model.zoneCount, 1);
+            EXPECT_EQ (model.zones[0].numWaves, 3);
+            EXPECT_EQ (model.zones[0].waves[2]->numSamples, c.samples);
+        }
+    }
 }
 
 TEST (ModelFile, BucketFrequencyComesFromTheTable)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -170,4 +171,37 @@ TEST (ParameterTable, DelaySyncHasEightChoicesAndMapsByRounding)
     }
     EXPECT_EQ (choice->getIndex(), 7);
     EXPECT_EQ (PT::createParameter (61)->getDefaultValue(), 0.0f);
+}
+
+TEST (ParameterTable, FloatRowsHoldTheNormalisedValueTheyAreGivenBitForBit)
+{
+    // a state saved, loaded and saved again must give the same bytes, so no float row may move a
+    // value through its range mapping on the way in or out (row 69 "EQ Low Shelf Q" once did)
+    juce::Random random (69);
+    for (int i = 0; i < PT::numParameters; ++i)
+    {
+        if (PT::get (i).kind != ParameterKind::floatValue)
+            continue;
+        SCOPED_TRACE (PT::get (i).name);
+        const auto parameter = PT::createParameter (i);
+        for (int k = 0; k < 200; ++k)
+        {
+            const float v = random.nextFloat();
+            parameter->setValueNotifyingHost (v);
+            ASSERT_EQ (parameter->getValue(), v);
+        }
+
+        // outside input: clamped into 0..1, not a number takes the default
+        parameter->setValue (1.5f);
+        EXPECT_EQ (parameter->getValue(), 1.0f);
+        parameter->setValue (-0.5f);
+        EXPECT_EQ (parameter->getValue(), 0.0f);
+        parameter->setValue (std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ (parameter->getValue(), parameter->getDefaultValue());
+    }
+
+    // the host's text is the value in the parameter's own unit
+    const auto q = PT::createParameter (PT::eqLowShelfQ);
+    EXPECT_NEAR (q->getText (1.0f, 0).getFloatValue(), 4.2f, 1e-5f);
+    EXPECT_NEAR (q->getValueForText ("0.2"), 0.0f, 1e-6f);
 }

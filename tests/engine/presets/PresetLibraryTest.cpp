@@ -1,4 +1,5 @@
 #include "engine/presets/PresetLibrary.h"
+#include "tests/support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -264,3 +265,25 @@ TEST_F (LibraryFixture, LoadPresetDataStripsTheHeaderAndRangesAreChecked)
     EXPECT_FALSE (library.getCurrentPreset().valid);
     EXPECT_EQ (library.getCurrentPreset().name, "MyExport");
 }
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+TEST_F (LibraryFixture, APipeNamedLikeAPatchIsSkippedWithoutBlocking)
+{
+    writeValid ("Factory Presets/01_Pads/01_Soft.vepatch");
+    writeValid ("User Presets/Mine.vepatch");
+    const NamedPipe factoryPipe (product().getChildFile ("Factory Presets/01_Pads/02_Pipe.vepatch"));
+    const NamedPipe userPipe (product().getChildFile ("User Presets/x.vepatch"));
+    ASSERT_TRUE (factoryPipe.exists() && userPipe.exists());
+
+    juce::Array<PresetCategory> categories;
+    EXPECT_TRUE (NamedPipe::runsWithoutBlocking ([&] {
+        PresetLibrary library ("Factory Presets", "User Presets", folders());
+        categories = library.getCategories();
+    }, { &factoryPipe, &userPipe }));
+    ASSERT_EQ (categories.size(), 2);
+    ASSERT_EQ (categories[0].presets.size(), 1);
+    EXPECT_EQ (categories[0].presets[0].name, "Soft");
+    ASSERT_EQ (categories[1].presets.size(), 1);
+    EXPECT_EQ (categories[1].presets[0].name, "Mine");
+}
+#endif

@@ -6,23 +6,36 @@
 
 #include <cmath>
 #include <deque>
+#include <thread>
 
 namespace
 {
+    // a 16-bit mono tone at 44.1 kHz, half of full scale, written in blocks
+    void writeTone (const juce::File& f, double hz, double seconds)
+    {
+        const double rate = 44100.0;
+        const int64_t total = (int64_t) (rate * seconds);
+        constexpr int block = 1 << 16;
+        juce::AudioBuffer<float> buffer (1, block);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (f), rate, 1, 16, {}, 0));
+        for (int64_t start = 0; start < total; start += block)
+        {
+            const int n = (int) std::min<int64_t> (block, total - start);
+            for (int i = 0; i < n; ++i)
+                buffer.setSample (0, i, (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * hz
+                                                                 * (double) (start + i) / rate)));
+            writer->writeFromAudioSampleBuffer (buffer, 0, n);
+        }
+    }
+
     // a 440 Hz tone written once for all tests of this file
     juce::File toneFile()
     {
         static juce::File file = [] {
             auto f = juce::File::createTempFile ("veltora_import_tone.wav");
-            const double rate = 44100.0;
-            const int n = (int) (rate * 2.0);
-            juce::AudioBuffer<float> buffer (1, n);
-            for (int i = 0; i < n; ++i)
-                buffer.setSample (0, i, (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * i / rate)));
-            juce::WavAudioFormat wav;
-            std::unique_ptr<juce::AudioFormatWriter> writer (
-                wav.createWriterFor (new juce::FileOutputStream (f), rate, 1, 16, {}, 0));
-            writer->writeFromAudioSampleBuffer (buffer, 0, n);
+            writeTone (f, 440.0, 2.0);
             return f;
         }();
         return file;
@@ -178,4 +191,112 @@ TEST (AudioImport, ASecondImportReplacesARunningOne)
     ASSERT_NE (processor.getAnalysedBucket(), nullptr);
     EXPECT_GT (processor.getAnalysedBucket()->numWaves, 100);
     EXPECT_FALSE (processor.isSuspended());
+}
+
+TEST (AudioImport, ClosingDuringTheReadOfALongFileWaitsOnlyBriefly)
+{
+    // the read polls the cancel flag between blocks, so a closing plug-in waits for one block, not
+    // for the whole file (the later stages never start)
+    // long enough that reading it whole takes far longer than a host waits for a closing plug-in
+    juce::TemporaryFile file (".wav");
+    writeTone (file.getFile(), 441.0, 600.0);
+    PostedCalls posted;
+    std::atomic<bool> reading { false }, prepared { false };
+    auto processor = std::make_unique<MarluneAudioProcessor>();
+    posted.install (*processor);
+    processor->onAnalyzerCreated = [&] (AsyncAnalyzer& a) {
+        a.getWaveAnalyzer().onStage = [&] (const char* stage) {
+            reading = reading || juce::String (stage) == "read";
+            prepared = prepared || juce::String (stage) == "prepare";
+        };
+    };
+
+    processor->analyseAudioFile (file.getFile().getFullPathName(), nullptr);
+    for (int i = 0; i < 2000 && ! reading; ++i)
+        juce::Thread::sleep (1);
+    ASSERT_TRUE (reading.load());
+
+    // the read between two polls takes a few milliseconds; the bound leaves room for a loaded test
+    // machine and still fails by far when the whole file is read first (over a second here)
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    processor.reset();   // cancels and waits for the thread
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 400.0);
+    EXPECT_FALSE (prepared.load());
+    posted.runAll();
+}
+
+namespace
+{
+    // renders blocks under the callback lock, as a host's audio thread does, until destroyed
+    struct HostAudioThread
+    {
+        explicit HostAudioThread (MarluneAudioProcessor& p)
+            : thread ([this, &p] {
+                  juce::AudioBuffer<float> buffer (2, 128);
+                  juce::MidiBuffer none;
+                  while (running)
+                  {
+                      const juce::ScopedLock sl (p.getCallbackLock());
+                      p.processBlock (buffer, none);
+                  }
+              })
+        {
+        }
+        ~HostAudioThread()
+        {
+            running = false;
+            thread.join();
+        }
+        std::atomic<bool> running { true };
+        std::thread thread;
+    };
+}
+
+TEST (AudioImport, FreeingAnAuditionedImportStopsTheAuditionFirst)
+{
+    // the model editor auditions analysed waves; whichever way they are freed, the audio thread
+    // lets go of them first and never reads them again
+    enum Way { manualImportCloses, nextAnalysisReplacesIt };
+    for (Way way : { manualImportCloses, nextAnalysisReplacesIt })
+    {
+        SCOPED_TRACE (way == manualImportCloses ? "manual import closes" : "next analysis replaces it");
+        PostedCalls posted;
+        MarluneAudioProcessor processor;
+        posted.install (processor);
+        processor.prepareToPlay (44100.0, 128);
+        processor.analyseAudioFile (toneFile().getFullPathName(), nullptr);
+        ASSERT_TRUE (waitUntilIdle (processor));
+        posted.runAll();
+        auto* bucket = processor.getAnalysedBucket();
+        ASSERT_NE (bucket, nullptr);
+        if (way == manualImportCloses)
+            processor.pendingImport = bucket;
+
+        auto& preview = processor.getPreviewOscillator();
+        preview.startPreview (bucket);
+        {
+            HostAudioThread audio (processor);
+            juce::Thread::sleep (20);
+            ASSERT_TRUE (preview.isPlaying());
+            if (way == manualImportCloses)
+            {
+                processor.freePendingImport();
+            }
+            else
+            {
+                processor.analyseAudioFile (toneFile().getFullPathName(), nullptr);
+                ASSERT_TRUE (waitUntilIdle (processor));
+                posted.runAll();
+                ASSERT_NE (processor.getAnalysedBucket(), bucket);
+            }
+            juce::Thread::sleep (20);
+        }
+        EXPECT_FALSE (preview.isPlaying());
+        EXPECT_EQ (preview.previewBucket, nullptr);
+
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer none;
+        processor.processBlock (buffer, none);
+        EXPECT_EQ (buffer.getMagnitude (0, 128), 0.0f);
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #if JUCE_LINUX || JUCE_MAC
@@ -40,16 +41,24 @@ namespace
         return block;
     }
 
-    /** Byte offset of the field after the four envelope blobs (the model location type). */
-    size_t offsetAfterEnvelopes (const juce::MemoryBlock& block)
+    /** Byte offset of envelope e's size field (pitch, gain, filter, depth); 4 gives the field after
+        the four blobs (the model location type). */
+    size_t envelopeOffset (const juce::MemoryBlock& block, int e)
     {
         size_t pos = 560;
-        for (int e = 0; e < 4; ++e)
+        for (int k = 0; k < e; ++k)
         {
             const auto size = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + pos);
             pos += 4 + size;
         }
         return pos;
+    }
+
+    size_t offsetAfterEnvelopes (const juce::MemoryBlock& block) { return envelopeOffset (block, 4); }
+
+    juce::MemoryBlock bytes (const juce::MemoryBlock& block, size_t from, size_t to)
+    {
+        return { static_cast<const char*> (block.getData()) + from, to - from };
     }
 
     void putFloat (juce::MemoryBlock& block, size_t offset, float value)
@@ -242,24 +251,35 @@ TEST_F (StateFixture, KeyRangeNeedsMoreThanOneKeyOfSpan)
     }
 }
 
-TEST_F (StateFixture, BadEnvelopeSizesAreRefusedWithoutReadingPastTheData)
+TEST_F (StateFixture, ADamagedEnvelopeSizeEndsTheReadingAndLeavesEveryLaterField)
 {
     auto source = makeProcessor();
     changeEverything (*source);
     const auto good = save (*source, true);
 
-    for (juce::int32 badSize : { -1, -100000, 32769, 1 << 30 })
+    // negative, beyond the scratch buffer, beyond the data
+    struct Case { int envelope; juce::int32 size; };
+    const Case cases[] = { { 0, -1 }, { 0, -100000 }, { 1, 32769 }, { 2, 1 << 30 }, { 3, (juce::int32) good.getSize() } };
+    for (const auto& c : cases)
     {
+        SCOPED_TRACE (juce::String (c.envelope) + ": " + juce::String (c.size));
         auto block = good;
-        putInt (block, 560, badSize);
+        const size_t damaged = envelopeOffset (block, c.envelope);
+        putInt (block, damaged, c.size);
+
         auto p = makeProcessor();
-        const auto envelopeBefore = save (*p);
-        EXPECT_TRUE (p->loadState (block.getData(), (int) block.getSize(), true));
+        const auto before = save (*p);
+        EXPECT_FALSE (p->loadState (block.getData(), (int) block.getSize(), true));
+
+        // the block's fields up to the damaged size, the instance's own from there on
+        auto expected = bytes (block, 0, damaged);
+        expected.append (static_cast<const char*> (before.getData()) + envelopeOffset (before, c.envelope),
+                         before.getSize() - envelopeOffset (before, c.envelope));
+        EXPECT_EQ (save (*p), expected);
         EXPECT_FALSE (p->isModelMissing());
     }
 
-    // size 0: the envelope stays as it was
-    auto block = good;
+    // size 0: the envelope stays as it was and the fields after it still line up
     const auto firstSize = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (good.getData()) + 560);
     juce::MemoryBlock zeroBlob (good.getData(), 560);
     zeroBlob.append ("\0\0\0\0", 4);
@@ -270,7 +290,107 @@ TEST_F (StateFixture, BadEnvelopeSizesAreRefusedWithoutReadingPastTheData)
     ASSERT_TRUE (p->loadState (zeroBlob.getData(), (int) zeroBlob.getSize(), true));
     p->getSynth().getPitchEnvelope().saveToBlob (after);
     EXPECT_EQ (before, after);
-    EXPECT_EQ (p->getSynth().getKeyRangeLow(), 36); // the fields after it still line up
+    EXPECT_EQ (p->getSynth().getKeyRangeLow(), 36);
+}
+
+TEST_F (StateFixture, ValuesBeyondWhatTheEditorsCanSetAreBroughtIntoTheirRange)
+{
+    auto source = makeProcessor();
+    changeEverything (*source);
+    auto block = save (*source, true);
+    constexpr float huge = 3.0e38f;
+
+    const size_t pitch = envelopeOffset (block, 0) + 4;   // start point, then inner point 0 (0.5, 0.7, 0.3, 0.6)
+    const size_t gain = envelopeOffset (block, 1) + 4;
+    const size_t layers = offsetAfterEnvelopes (block) + 4 + (size_t) source->getModelPath().getNumBytesAsUTF8() + 1;
+    const size_t curves = layers + 48 + 20;
+
+    using P = MarluneAudioProcessor;
+    struct Case { const char* what; size_t offset; float stored; std::function<float (P&)> read; float expected; };
+    const Case cases[] = {
+        { "makeup gain",           428,             huge,  [] (P& p) { return p.getSynth().makeupGain.load(); },                        7.943282f },
+        { "matrix amount",         432 + 4,         huge,  [] (P& p) { return p.getSynth().getModulationMatrix().get (0, 1); },         1.0f },
+        { "LFO matrix amount",     496 + 8,         -huge, [] (P& p) { return p.getSynth().getLfoModulationMatrix().get (0, 2); },     -1.0f },
+        { "pitch start value",     pitch + 4,       -huge, [] (P& p) { return p.getSynth().getPitchEnvelope().startPoint.y; },         -1.0f },
+        { "pitch point value",     pitch + 20,      huge,  [] (P& p) { return p.getSynth().getPitchEnvelope().points[0]->y; },          1.0f },
+        { "pitch point bend x",    pitch + 24,      -huge, [] (P& p) { return p.getSynth().getPitchEnvelope().points[0]->curveX; },     0.0f },
+        { "pitch point bend y",    pitch + 28,      huge,  [] (P& p) { return p.getSynth().getPitchEnvelope().points[0]->curveY; },     1.0f },
+        { "gain start value",      gain + 4,        -huge, [] (P& p) { return p.getSynth().getGainEnvelope().startPoint.y; },           0.0f },
+        { "gain point value",      gain + 20,       huge,  [] (P& p) { return p.getSynth().getGainEnvelope().points[0]->y; },           1.0f },
+        { "layer gain",            layers,          2.0f,  [] (P& p) { return p.getSynth().getVoiceLayer (0).gainLeft; },               1.0f },
+        { "layer gain, negative",  layers + 16,     -huge, [] (P& p) { return p.getSynth().getVoiceLayer (1).gainRight; },              0.0f },
+        { "source curve, huge",    curves,          huge,  [] (P& p) { return p.getSynth().sourceCurves[0].load(); },                   2.0f },
+        { "source curve, zero",    curves + 4,      0.0f,  [] (P& p) { return p.getSynth().sourceCurves[1].load(); },                   0.5f },
+        { "source curve, negative", curves + 8,     -huge, [] (P& p) { return p.getSynth().sourceCurves[2].load(); },                   0.5f },
+    };
+    for (const auto& c : cases)
+        putFloat (block, c.offset, c.stored);
+
+    auto p = makeProcessor();
+    ASSERT_TRUE (p->loadState (block.getData(), (int) block.getSize(), true));
+    for (const auto& c : cases)
+        EXPECT_EQ (c.read (*p), c.expected) << c.what;
+
+    // every value at the edge of its range at once still plays finite, audible notes (the output's
+    // last guard would silence a block that was not finite)
+    p->getParameterObject (veltora::ParameterTable::filterEnabled)->setValueNotifyingHost (0.0f);
+    p->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    float peak = 0.0f;
+    for (int b = 0; b < 40; ++b)
+    {
+        juce::MidiBuffer midi;
+        if (b == 0)
+            for (int note : { 40, 60, 84, 100 })
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 127), 0);
+        p->processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "block " << b;
+                peak = std::max (peak, std::abs (buffer.getSample (ch, i)));
+            }
+    }
+    EXPECT_GT (peak, 0.01f);
+}
+
+TEST_F (StateFixture, ALoadLeavesNoTraceOfTheSoundBeforeInTheFilters)
+{
+    // the high-pass and the equaliser hold the last samples of a note; a state load starts them clean
+    auto p = makeProcessor();
+    p->setEqOff (false);
+    p->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int b = 0; b < 20; ++b)
+    {
+        juce::MidiBuffer midi;
+        if (b == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 127), 0);
+        p->processBlock (buffer, midi);
+    }
+    ASSERT_GT (buffer.getMagnitude (0, 512), 0.01f);
+
+    const auto state = save (*p);
+    p->loadState (state.getData(), (int) state.getSize(), false);
+    juce::MidiBuffer none;
+    p->processBlock (buffer, none);
+    EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+}
+
+TEST_F (StateFixture, RandomParameterValuesSurviveSaveLoadSaveBitForBit)
+{
+    auto a = makeProcessor();
+    auto b = makeProcessor();
+    juce::Random random (69);
+    for (int round = 0; round < 50; ++round)
+    {
+        for (int i = 0; i < veltora::ParameterTable::numParameters; ++i)
+            a->getParameterObject (i)->setValueNotifyingHost (random.nextFloat());
+        const auto first = save (*a);
+        ASSERT_TRUE (b->loadState (first.getData(), (int) first.getSize(), false));
+        const auto second = save (*b);
+        ASSERT_EQ (bytes (first, 0, 320), bytes (second, 0, 320)) << "round " << round;
+    }
 }
 
 TEST_F (StateFixture, EveryPrefixOfAValidBlockLoadsWithoutHarm)

@@ -123,6 +123,23 @@ TEST (ProcessorEffects, ReverbOffStopsTheTailAtOnceAndLeavesTheMeter)
     EXPECT_LT (runNoise (p, random, 4, 512, true), 1e-4f);
 }
 
+TEST (ProcessorEffects, PreparingAgainAtTheSameRateClearsEveryEffect)
+{
+    // a host may prepare again between blocks without changing the rate: nothing of the sound
+    // before may come out after it
+    veltora::RandomSource random;
+    EffectsOnProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    setParameter (p, Index::reverbSend, 1.0f);
+    setParameter (p, Index::reverbDecay, 1.0f);
+    setParameter (p, Index::delaySend, 1.0f);
+    runNoise (p, random, 20, 512);
+    ASSERT_GT (runNoise (p, random, 1, 512, true), 0.01f);   // the tails ring on
+
+    p.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (runNoise (p, random, 4, 512, true), 0.0f);
+}
+
 TEST (ProcessorEffects, DelayOffThenOnStartsFromSilentLines)
 {
     veltora::RandomSource random;

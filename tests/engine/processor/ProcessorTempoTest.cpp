@@ -98,3 +98,11 @@ TEST (ProcessorLayout, OnlyStereoOutputIsSupported)
     layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
     EXPECT_FALSE (processor.isBusesLayoutSupported (layout));
 }
+
+TEST (ProcessorLayout, TheOneProgramHasAName)
+{
+    // hosts list programs by name; a blank entry fails their program checks
+    MarluneAudioProcessor processor;
+    ASSERT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getProgramName (0), juce::String ("Default"));
+}

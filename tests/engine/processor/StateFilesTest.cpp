@@ -184,3 +184,42 @@ TEST_F (StateFilesFixture, LocatingAModelMakesAnAbsoluteReference)
 
     EXPECT_EQ (a->getModelFileName(), "Found.vemodel");
 }
+
+TEST_F (StateFilesFixture, ModelReferencesAreRelativeOnlyInsideTheirFolder)
+{
+    auto a = makeProcessor();
+    using P = MarluneAudioProcessor;
+    // (file, kind asked for, kind kept, reference kept; empty means the absolute path)
+    struct Case { juce::File file; int type, keptType; const char* reference; };
+    const Case cases[] = {
+        { userModels().getChildFile ("Pads/Soft.vemodel"), P::userModel, P::userModel, "Pads/Soft.vemodel" },
+        { userModels().getChildFile ("Top.vemodel"), P::userModel, P::userModel, "Top.vemodel" },
+        { exports.getChildFile ("Elsewhere.vemodel"), P::userModel, P::absoluteModel, "" },
+        // a neighbour whose name begins like the folder is not inside it
+        { root.getChildFile ("Dunmarrow/Veltora/User Models2/Near.vemodel"), P::userModel, P::absoluteModel, "" },
+        { userModels().getChildFile ("Pads/Soft.vemodel"), P::absoluteModel, P::absoluteModel, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFullPathName());
+        c.file.getParentDirectory().createDirectory();
+        {
+            juce::FileOutputStream out (c.file);
+            ASSERT_TRUE (a->getAudioModel().writeToStream (out));
+        }
+        const juce::String expected = *c.reference != 0 ? juce::String (c.reference) : c.file.getFullPathName();
+        EXPECT_EQ (a->makeModelPathRelative (c.file.getFullPathName(), c.type), expected);
+
+        ASSERT_TRUE (a->loadModelFile (c.file, c.type));
+        EXPECT_EQ (a->getModelLocationType(), c.keptType);
+        EXPECT_EQ (a->getModelPath(), expected);
+        EXPECT_EQ (a->resolveModelPath (a->getModelPath(), a->getModelLocationType()), c.file) << "the reference finds its file";
+
+        // and so does a new instance restoring the state
+        auto b = makeProcessor();
+        const auto state = stateOf (*a);
+        b->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_FALSE (b->isModelMissing());
+        EXPECT_EQ (b->getModelPath(), expected);
+    }
+}

@@ -1,4 +1,5 @@
 #include "engine/storage/AppDataFolder.h"
+#include "tests/support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,26 @@ TEST_F (AppDataFolderTest, ReadUserFileReturnsWholeFilesOnly)
         AppDataFolder::deleteMemoryBlock (block);
     }
 }
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+TEST_F (AppDataFolderTest, PipesAreNeitherListedNorRead)
+{
+    makeFile ("User Presets/a.vepatch", "patch");
+    const NamedPipe pipe (productFolder().getChildFile ("User Presets/x.vepatch"));
+    ASSERT_TRUE (pipe.exists());
+
+    juce::StringArray listed;
+    juce::MemoryBlock* block = nullptr;
+    EXPECT_TRUE (pipe.runsWithoutBlocking ([&] {
+        listed = AppDataFolder::listFolder (productFolder().getChildFile ("User Presets"), "*.vepatch",
+                                            juce::File::findFiles);
+        block = folder.readUserFile ("User Presets/x.vepatch");
+    }));
+    EXPECT_EQ (listed, juce::StringArray (productFolder().getChildFile ("User Presets/a.vepatch").getFullPathName()));
+    EXPECT_EQ (block, nullptr);
+    AppDataFolder::deleteMemoryBlock (block);
+}
+#endif
 
 TEST_F (AppDataFolderTest, ReadUserFileRefusesFilesOverTheCap)
 {

@@ -8,7 +8,7 @@
 
 namespace
 {
-// The resources the module carries and their sizes; a row is checked once its resource is built in.
+// The resources the module carries and their sizes: every one must be built in.
 const struct { const char* name; int size; } knownResources[] = {
     { "normal_drp", 108 }, { "dark_drp", 108 }, { "bright_drp", 108 }, { "cold_drp", 108 },
     { "warm_drp", 108 },   { "boomy_drp", 108 }, { "linear_envstate", 44 }, { "linear_bw_envstate", 44 },
@@ -63,12 +63,12 @@ TEST (BinaryData, EveryCompiledResourceIsFoundByNameButNotByAHashTwin)
     }
 }
 
-TEST (BinaryData, BuiltInResourcesHaveTheirStatedSizes)
+TEST (BinaryData, EveryResourceIsBuiltInWithItsStatedSize)
 {
     for (const auto& r : knownResources)
     {
         int size = 0;
-        if (BinaryData::getNamedResource (r.name, size) != nullptr)
-            EXPECT_EQ (size, r.size) << r.name;
+        EXPECT_NE (BinaryData::getNamedResource (r.name, size), nullptr) << r.name << " is missing";
+        EXPECT_EQ (size, r.size) << r.name;
     }
 }

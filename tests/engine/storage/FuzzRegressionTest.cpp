@@ -19,6 +19,25 @@ TEST (FuzzRegression, KeptInputsPassEveryReaderWithoutHarm)
         MarluneAudioProcessor processor (tempRoot.getFile());
         auto& library = processor.getPresetLibrary();
         AudioModel model;
+        processor.prepareToPlay (48000.0, 256);
+
+        // whatever a state held, what the processor renders after it is finite
+        auto renderNotes = [&processor]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            for (int b = 0; b < 3; ++b)
+            {
+                juce::MidiBuffer midi;
+                if (b == 0)
+                    for (int note : { 38, 64, 101 })
+                        midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+                processor.processBlock (buffer, midi);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "block " << b;
+            }
+            processor.stopAllSound();
+        };
 
         for (const auto& file : inputs)
         {
@@ -27,20 +46,16 @@ TEST (FuzzRegression, KeptInputsPassEveryReaderWithoutHarm)
             ASSERT_TRUE (file.loadFileAsData (data));
 
             processor.loadState (data.getData(), (int) data.getSize(), false);
+            renderNotes();
             processor.loadState (data.getData(), (int) data.getSize(), true);
+            renderNotes();
             if (auto stripped = library.validatePresetData (data.getData(), data.getSize()))
+            {
                 processor.loadState (stripped->getData(), (int) stripped->getSize(), true);
+                renderNotes();
+            }
             model.readFromMemory (data.getData(), data.getSize());
         }
-        // the processor still renders after every input
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
-        processor.prepareToPlay (48000.0, 256);
-        processor.processBlock (buffer, midi);
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
     }
     tempRoot.getFile().deleteRecursively();
 }

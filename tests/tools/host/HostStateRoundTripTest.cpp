@@ -1,5 +1,6 @@
-// The host state through the built plug-in: a state in which every field is away from its default
-// survives save, restore into a fresh instance and save again byte for byte.
+// The host state through the built plug-in: a state in which every field is away from its default,
+// with random parameter values, survives save, restore into a fresh instance and save again byte
+// for byte.
 
 #include "HostTestBundle.h"
 #include "PluginHost.h"
@@ -8,6 +9,8 @@
 #include "engine/processor/MarluneAudioProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace veltora::host;
 
@@ -78,7 +81,7 @@ namespace
     }
 }
 
-TEST (HostStateRoundTrip, EveryFieldAwayFromItsDefaultSurvivesAFreshInstance)
+TEST (HostStateRoundTrip, EveryFieldAndRandomParameterValuesSurviveAFreshInstance)
 {
     juce::TemporaryFile temp;
     const auto folder = temp.getFile();
@@ -95,14 +98,14 @@ TEST (HostStateRoundTrip, EveryFieldAwayFromItsDefaultSurvivesAFreshInstance)
     PluginHost::restoreState (*first, hostStateFromBlock (written));
     const auto parameters = PluginHost::findProductParameters (*first);
     ASSERT_EQ (parameters.size(), veltora::ParameterTable::numParameters);
-    for (int i = 0; i < parameters.size(); ++i)
+    // random values: any value the host sets must come back bit for bit (a float row once moved by
+    // a float step through its range mapping)
+    juce::Random random (1103);
+    std::vector<float> set;
+    for (auto* p : parameters)
     {
-        auto* p = parameters[i];
-        const int steps = p->getNumSteps();
-        const float away = p->getDefaultValue() < 0.5f ? 0.8f : 0.2f;
-        // a stepped parameter takes a value on its grid, so it reads back exactly
-        const float value = steps > 1 && steps < 1000 ? std::round (away * (float) (steps - 1)) / (float) (steps - 1) : away;
-        p->setValueNotifyingHost (value);
+        set.push_back (random.nextFloat());
+        p->setValueNotifyingHost (set.back());
     }
 
     const auto saved = PluginHost::saveState (*first);
@@ -113,9 +116,12 @@ TEST (HostStateRoundTrip, EveryFieldAwayFromItsDefaultSurvivesAFreshInstance)
                                static_cast<const char*> (written.getData()) + 320, written.getSize() - 320));
     for (int i = 0; i < parameters.size(); ++i)
     {
+        // switches and choices keep their own steps; every float row holds what the host set
+        if (veltora::ParameterTable::get (i).kind != veltora::ParameterKind::floatValue)
+            continue;
         float stored;
         std::memcpy (&stored, static_cast<const char*> (block.getData()) + 4 * i, 4);
-        EXPECT_NE (stored, parameters[i]->getDefaultValue()) << veltora::ParameterTable::get (i).name;
+        EXPECT_EQ (stored, set[(size_t) i]) << veltora::ParameterTable::get (i).name;
     }
 
     PluginHost::restoreState (*second, saved);
