@@ -10,6 +10,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -177,6 +178,74 @@ void drawScreen (juce::Graphics& g, juce::Rectangle<float> r, float s)
     }
 }
 
+// The modulation matrix plate: the grid of 4 sources by 8 targets starts at (1, 49) in 24 unit
+// cells; the view draws only the dots, so the names and the empty wells live here.
+void drawMatrixPanel (juce::Graphics& g, const Fonts& fonts, float s)
+{
+    const float cell = 24.0f, gridX = 1.0f, gridY = 49.0f;
+    const char* sources[] = { "CC1", "CC2", "VEL", "KEY" };
+    struct TargetName { const char* first; const char* second; };
+    const TargetName targets[] = { { "GAIN", "" }, { "DEPTH", "" }, { "LFO DEPTH", "AMOUNT" }, { "LFO DEPTH", "FREQ" },
+                                   { "LFO PITCH", "AMOUNT" }, { "LFO PITCH", "FREQ" }, { "FILTER", "FREQ" },
+                                   { "FILTER", "RESO" } };
+
+    for (int c = 0; c < 4; ++c)
+        caption (g, sources[c], juce::Rectangle<float> (gridX + (float) c * cell, 31.0f, cell, 14.0f) * s, fonts.bold,
+                 7.5f * s, text);
+
+    for (int r = 0; r < 8; ++r)
+    {
+        const float y = gridY + (float) r * cell;
+        for (int c = 0; c < 4; ++c)
+        {
+            const auto well = juce::Rectangle<float> (gridX + (float) c * cell, y, cell, cell).reduced (2.0f) * s;
+            g.setColour (background);
+            g.fillRoundedRectangle (well, 3.0f * s);
+            g.setColour (edge.withAlpha (0.8f));
+            g.fillEllipse (juce::Rectangle<float> (1.5f * s, 1.5f * s).withCentre (well.getCentre()));
+        }
+
+        const juce::Rectangle<float> label (gridX + 4.0f * cell + 5.0f, y, 58.0f, cell);
+        if (juce::String (targets[r].second).isEmpty())
+            caption (g, targets[r].first, label * s, fonts.bold, 7.5f * s, text, juce::Justification::centredLeft);
+        else
+        {
+            caption (g, targets[r].first, label.withTrimmedBottom (cell * 0.45f) * s, fonts.bold, 7.5f * s, text,
+                     juce::Justification::bottomLeft);
+            caption (g, targets[r].second, label.withTrimmedTop (cell * 0.55f) * s, fonts.regular, 7.0f * s, dimText,
+                     juce::Justification::topLeft);
+        }
+    }
+
+    // rule off the LFO rows (2 to 5) from the voice targets above and the filter targets below
+    g.setColour (edge);
+    for (float y : { gridY + 2.0f * cell, gridY + 6.0f * cell })
+        g.fillRect (juce::Rectangle<float> (4.0f, y - 0.25f, 154.0f, 0.5f) * s);
+}
+
+// The voice-layer plate: switch i sits at (28 i + 1, 31), 24 units square; its number goes below.
+void drawLayersPanel (juce::Graphics& g, const Fonts& fonts, float s)
+{
+    for (int i = 0; i < 4; ++i)
+        caption (g, juce::String (i + 1), juce::Rectangle<float> (28.0f * (float) i + 1.0f, 56.0f, 24.0f, 12.0f) * s,
+                 fonts.bold, 8.0f * s, dimText);
+}
+
+// The small equaliser plate: the response curve draws into the window at (3, 26), 82 by 42, on a
+// logarithmic 20 Hz to 20 kHz axis; faint lines mark 100 Hz, 1 kHz and 10 kHz.
+void drawCurvePanel (juce::Graphics& g, float s)
+{
+    const juce::Rectangle<float> window (3.0f, 26.0f, 82.0f, 42.0f);
+    g.setColour (background);
+    g.fillRoundedRectangle (window * s, 2.0f * s);
+    g.setColour (edge.withAlpha (0.7f));
+    for (double hz : { 100.0, 1000.0, 10000.0 })
+    {
+        const float x = window.getX() + window.getWidth() * (float) (std::log10 (hz / 20.0) / 3.0);
+        g.fillRect (juce::Rectangle<float> (x - 0.25f, window.getY() + 2.0f, 0.5f, window.getHeight() - 4.0f) * s);
+    }
+}
+
 void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name, const Fonts& fonts, float s,
                   juce::Random& random)
 {
@@ -193,10 +262,16 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
 
         case Kind::Panel:
         case Kind::PanelDisabled:
+        case Kind::MatrixPanel:
+        case Kind::LayersPanel:
+        case Kind::CurvePanel:
             drawPlate (g, r, s, p.kind == Kind::PanelDisabled ? background : plate);
             if (cap.isNotEmpty())
                 caption (g, cap, r.withHeight (16.0f * s).reduced (6.0f * s, 0).translated (0, 3.0f * s), fonts.bold, 9.0f * s,
                          p.kind == Kind::PanelDisabled ? dimText.withAlpha (0.5f) : dimText, juce::Justification::centredLeft);
+            if (p.kind == Kind::MatrixPanel) drawMatrixPanel (g, fonts, s);
+            if (p.kind == Kind::LayersPanel) drawLayersPanel (g, fonts, s);
+            if (p.kind == Kind::CurvePanel) drawCurvePanel (g, s);
             break;
 
         case Kind::Button:

@@ -33,6 +33,9 @@ enum class Kind
     Switch,        // a two- or three-way switch track
     Overlay,       // soft dark corners, mostly transparent
     Noise,         // a fine texture
+    MatrixPanel,   // the modulation matrix plate: source headers, target names and cell wells
+    LayersPanel,   // the voice-layer plate: a number under each of the four switches
+    CurvePanel,    // the small equaliser plate: a dark window for the response curve
     DialogFrame,   // the message box frame (drawn by the widget library's own frame art)
     PresetBrowser, // the preset browser's frame, captions, buttons and bar (drawn by its own art)
 };
@@ -52,10 +55,10 @@ inline constexpr Picture ownPictures[] =
     { "bg_main.png", 1024, 464, Kind::Screen, "" },
     { "bg_delay.png", 71, 136, Kind::Panel, "DELAY" },
     { "bg_reverb.png", 72, 136, Kind::Panel, "REVERB" },
-    { "bg_eq.png", 96, 73, Kind::Panel, "EQ" },
-    { "bg_output.png", 102, 84, Kind::Panel, "OUTPUT" },
-    { "bg_matrix.png", 162, 260, Kind::Panel, "MATRIX" },
-    { "bg_voices.png", 110, 75, Kind::Panel, "LAYERS" },
+    { "bg_eq.png", 96, 73, Kind::CurvePanel, "EQ" },
+    { "bg_output.png", 102, 84, Kind::Panel, "" },
+    { "bg_matrix.png", 162, 260, Kind::MatrixPanel, "MATRIX" },
+    { "bg_voices.png", 110, 75, Kind::LayersPanel, "LAYERS" },
     { "bg_synthcornershadows.png", 656, 110, Kind::Overlay, "" },
     { "bg_toolbar.png", 96, 24, Kind::Panel, "" },          // the plate under the four mode buttons
     { "bg_toolbar_noscale.png", 72, 24, Kind::Panel, "" },  // under three buttons
@@ -172,7 +175,7 @@ inline constexpr Picture ownPictures[] =
     { "fader_handle_range_right.png", 12, 20, Kind::Handle, "right" },
     { "handle_primary.png", 8, 8, Kind::Dot, "primary" },
     { "handle_secondary.png", 8, 8, Kind::Dot, "secondary" },
-    { "plupp.png", 6, 6, Kind::Dot, "primary" },
+    { "plupp.png", 8, 8, Kind::Dot, "primary" },
     { "line_env_depth.png", 60, 26, Kind::Line, "" },
     { "line_settings_legato.png", 100, 20, Kind::Line, "" },
     { "line_settings_legato_attack.png", 100, 20, Kind::Line, "" },
