@@ -1,5 +1,6 @@
 // Renders the preset browser as a user sees it, with the built asset archive and the compiled-in
-// fonts: the open browser listing factory and user presets, the save-as form and the delete question.
+// fonts: the open browser listing factory presets, then user presets, the save-as form and the
+// delete question.
 // usage: PresetShots <output folder> <Assets.dma> <factory content folder>
 //
 // The product folder is a temporary copy of the factory content plus a few user presets, so the
@@ -117,6 +118,7 @@ int main (int argc, char** argv)
         // as clicks on the rows would: the lists mark the row and tell the browser
         view.getCategoryList().itemClicked (view.getCategoryList().getNumRows() - 1);
         view.getPresetList().itemClicked (2);
+        ok &= shoot (window, out, "presets_browser-user");
         view.saveAsClicked();
         ok &= shoot (window, out, "presets_save-as");
         auto& form = view.getSaveAsForm();
