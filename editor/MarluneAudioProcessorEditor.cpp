@@ -27,11 +27,11 @@ namespace
 MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       assets (findAssetArchive (p)),
+      presets (p, *this, &assets),
       modelEditorPage (&assets),
       modelFileBrowser (&assets),
       marluneProcessor (p)
 {
-    buildPresetController();
     buildDialog();
     loadBackgroundImages();
     buildLoadModelButton();
@@ -52,7 +52,10 @@ MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor&
                       marluneProcessor.isDelayOff());
     buildEqualiser();
     applyTooltipStyle (tooltip, &assets);
-    buildPresetBar();
+    presets.onModelNameChanged = [this]
+    { modelNameLabel.setText (marluneProcessor.getModelFileName(), juce::dontSendNotification); };
+    presets.getController().showCurrentPreset();
+    addAndMakeVisible (presets.getController().getPresetBar());
 
     setSize (editorWidth, editorHeight);
 
@@ -80,12 +83,6 @@ MarluneAudioProcessorEditor::~MarluneAudioProcessorEditor()
 juce::Image MarluneAudioProcessorEditor::image (const char* name)
 {
     return DMAssetArchive::loadImage (&assets, name);
-}
-
-void MarluneAudioProcessorEditor::buildPresetController()
-{
-    // The preset controller (bar and browser) is built here, first, from the archive's preset
-    // pictures; until it exists its bar's plate stands in (buildPresetBar).
 }
 
 void MarluneAudioProcessorEditor::buildDialog()
@@ -342,12 +339,6 @@ void MarluneAudioProcessorEditor::buildEqualiser()
     addAndMakeVisible (eqCurve);
 }
 
-void MarluneAudioProcessorEditor::buildPresetBar()
-{
-    presetBar.setBackgroundImage (image ("bg_presets.png"));
-    addAndMakeVisible (presetBar);
-}
-
 void MarluneAudioProcessorEditor::openModelEditorPageStoredInProcessor()
 {
     const int page = marluneProcessor.getModelEditorPage();
@@ -376,8 +367,8 @@ std::vector<MarluneAudioProcessorEditor::Placement> MarluneAudioProcessorEditor:
     juce::Component* const editor = this;
 
     return {
-        { "preset bar", &presetBar, editor, { W - 209, 0, 209, 49 } },
-        { "preset browser view", &presetBrowser, editor, { 300, 20, 470, 355 } },
+        { "preset bar", &presets.getController().getPresetBar(), editor, { W - 209, 0, 209, 49 } },
+        { "preset browser view", &presets.getController().getView(), editor, { 300, 20, 470, 355 } },
         { "load-model button", &loadModelButton, editor, { 183, 318, 107, 24 } },
         { "envelope tab bar", &envelopeTabs, editor, { 191, 22, 420, 38 } },
         { "pitch page", &pitchPage, editor, { 183, 60, 656, 252 } },
@@ -719,7 +710,7 @@ void MarluneAudioProcessorEditor::updateEffectIndicators()
 
 void MarluneAudioProcessorEditor::refreshPresetBar()
 {
-    // the preset controller's showCurrentPreset
+    presets.getController().showCurrentPreset();
 }
 
 void MarluneAudioProcessorEditor::refreshModulationMatrix()

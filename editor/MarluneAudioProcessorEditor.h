@@ -4,6 +4,7 @@
 #include "editor/EditModes.h"
 #include "editor/FilterResponseView.h"
 #include "editor/MainVolume.h"
+#include "editor/MarluneEditorPresets.h"
 #include "editor/MatrixView.h"
 #include "editor/SignalIndicator.h"
 #include "editor/SimpleXYPad.h"
@@ -144,21 +145,14 @@ public:
         return (channel & 1) == 0 ? meter.levelLeft : meter.levelRight;
     }
     SimpleXYPad& getSoundModelPad() noexcept { return soundModelPad; }
+    PresetManagerController& getPresetController() noexcept { return presets.getController(); }
 
 private:
     //==============================================================================================
-    // Stand-ins for the views other work brings (the model editor, the preset browser and the
+    // Stand-ins for the views other work brings (the model editor and the
     // pop-ups of the main page): each keeps its place in the layout and
     // shows the static artwork of the view it stands for, so swapping in the real class is a
     // change of the member's type and of the hook that feeds it.
-
-    /** A panel drawn as its plate picture (rendered into the enclosing background). */
-    class PendingPanel : public juce::Component,
-                         public DMBackgroundElement
-    {
-    public:
-        PendingPanel() { setInterceptsMouseClicks (false, true); }
-    };
 
     /** A pop-up without contents yet. */
     class PendingPopup : public DMPopupView
@@ -178,7 +172,6 @@ private:
 
     //==============================================================================================
     // construction, in the window's order
-    void buildPresetController();
     void buildDialog();
     void loadBackgroundImages();
     void buildLoadModelButton();
@@ -199,7 +192,6 @@ private:
     void buildEffectStrip (DMButton& editButton, DMSwitchButton& powerSwitch, MarluneSlider& sendSlider,
                            SignalIndicator& indicator, PendingPopup& popup, int sendParameter, bool isOff);
     void buildEqualiser();
-    void buildPresetBar();
     void openModelEditorPageStoredInProcessor();
 
     juce::Image image (const char* name);
@@ -254,6 +246,8 @@ private:
     //==============================================================================================
     // members, in the order the window builds them
     DMAssetArchive assets;
+    // the preset bar and browser, built first on the archive's preset pictures
+    MarluneEditorPresets presets;
     DMBackground background;
     DMButton loadModelButton;
     MarluneKnob outputKnob;
@@ -296,7 +290,6 @@ private:
     DMTooltip tooltip;
     PendingPopup voiceSettingsPopup, reverbPopup, delayPopup, eqPopup, controllerSettingsPopup;
     MarluneAudioProcessor& marluneProcessor;
-    PendingPanel presetBar, presetBrowser;
 
     /** The output section's place, computed from the width of the first layout and then kept. */
     int outputSectionOffset = -1;

@@ -1,5 +1,7 @@
 #include "engine/presets/PresetLibrary.h"
 
+#include "engine/storage/WindowsFileNames.h"
+
 namespace
 {
     juce::uint32 readU32 (const void* data, size_t offset)
@@ -52,7 +54,7 @@ bool PresetLibrary::isAcceptableFileName (const juce::String& name)
     for (auto c : name)
         if (c < 32)
             return false;
-    return true;
+    return ! veltora::WindowsFileNames::isUnsafeName (name);
 }
 
 int PresetLibrary::textHash (const juce::String& text)
@@ -288,16 +290,10 @@ std::unique_ptr<juce::MemoryBlock> PresetLibrary::loadPresetData (int category, 
 //==================================================================================================
 bool PresetLibrary::savePreset (juce::MemoryBlock& data, const juce::String& name, int k)
 {
-    if (! juce::isPositiveAndBelow (k, categories.size()) || ! categories.getReference (k).isUserCategory)
+    const auto target = getSaveTarget (name, k);
+    if (target == juce::File())
         return false;
-    if (! isAcceptableFileName (name))
-        return false;
-
-    // A name that differs only in case from an existing preset replaces that preset's file.
-    juce::String fileName = name + "." + extension;
-    for (const auto& preset : categories.getReference (k).presets)
-        if (preset.file.getFileName().equalsIgnoreCase (fileName))
-            fileName = preset.file.getFileName();
+    const auto fileName = target.getFileName();
 
     addHeader (data);
     if (! folders.writeFile (userFolderName, fileName, data))
@@ -316,6 +312,20 @@ bool PresetLibrary::savePreset (juce::MemoryBlock& data, const juce::String& nam
     }
     current = previous;
     return false;
+}
+
+juce::File PresetLibrary::getSaveTarget (const juce::String& name, int k) const
+{
+    if (! juce::isPositiveAndBelow (k, categories.size()) || ! categories.getReference (k).isUserCategory
+        || ! isAcceptableFileName (name))
+        return {};
+
+    // A name that differs only in case from an existing preset replaces that preset's file.
+    const auto fileName = name + "." + extension;
+    for (const auto& preset : categories.getReference (k).presets)
+        if (preset.file.getFileName().equalsIgnoreCase (fileName))
+            return preset.file;
+    return categoryFolder (categories.getReference (k)).getChildFile (fileName);
 }
 
 bool PresetLibrary::deletePreset (int k, int i)

@@ -42,6 +42,9 @@ public:
     /** Writes `data` (which receives the header) as a user preset called `name`; false for any other
         category, for a name that cannot be a file name, or when the write fails. */
     bool savePreset (juce::MemoryBlock& data, const juce::String& name, int category);
+    /** The file `savePreset` would write for `name`: a listed preset whose file name differs only in
+        letter case keeps its own file. Empty for a name or category it refuses. */
+    juce::File getSaveTarget (const juce::String& name, int category) const;
     bool deletePreset (int category, int index);
 
     PresetInfo findPreset (const juce::String& name, int category) const;
@@ -53,7 +56,9 @@ public:
     /** Display name of a file or folder name: factory names drop everything up to the first '_',
         and every name drops its last '.' piece and the dots between the others. */
     static juce::String presetNameFromFileName (const juce::String& name, bool isUser);
-    /** True for a name a user may give a preset file (not empty, no separators, no "..", no control characters). */
+    /** True for a name a user may give a preset file: not empty, no separators, no "..", no control
+        characters, and nothing Windows would not store as a plain file (a device name such as "con",
+        a ':'), so a preset saved on one system can be copied to any other. */
     static bool isAcceptableFileName (const juce::String& name);
     /** The 32-bit text hash of the host state (h := h·31 + code point). */
     static int textHash (const juce::String& text);

@@ -1,5 +1,6 @@
 #include "tests/editor/EditorTestFixture.h"
 #include "tests/support/GuiTestHelpers.h"
+#include "tests/support/PresetBrowserFixture.h"
 
 #include "engine/params/ParameterTable.h"
 #include "engine/synth/ModulationMatrix.h"
@@ -559,4 +560,63 @@ TEST (EditorWithoutArchive, StillBuildsAndPaints)
         EXPECT_TRUE (hasInk (shot, { 0, 0, 1024, 464 }));
     }
     emptyRoot.getFile().deleteRecursively();
+}
+
+//==================================================================================================
+/** The window on a temporary product folder holding factory and user presets and the built archive. */
+struct EditorPresetsFixture : public PresetBrowserFixture
+{
+    std::unique_ptr<MarluneAudioProcessorEditor> editor;
+
+    void openEditor()
+    {
+        const auto installed = product().getChildFile ("appdata/Assets.dma");
+        installed.getParentDirectory().createDirectory();
+        ASSERT_TRUE (juce::File (VELTORA_BUILD_DIR).getChildFile ("Assets.dma").copyFileTo (installed));
+        processor = std::make_unique<MarluneAudioProcessor> (root);
+        editor.reset (dynamic_cast<MarluneAudioProcessorEditor*> (processor->createEditor()));
+        ASSERT_NE (editor, nullptr);
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        PresetBrowserFixture::TearDown();
+    }
+};
+
+TEST_F (EditorPresetsFixture, TheBarOpensTheBrowserInTheWindowAndAPickedPresetLoads)
+{
+    writeLibrary();
+    openEditor();
+    auto& bar = editor->getPresetController().getPresetBar();
+    auto& browser = editor->getPresetController().getView();
+    EXPECT_EQ (bar.getParentComponent(), editor.get());
+    EXPECT_EQ (bar.shownPreset.name, "Init");
+    EXPECT_EQ (browser.getParentComponent(), nullptr);
+
+    MouseDriver (bar).click ((float) bar.getWidth() / 2.0f, 20.0f);
+    ASSERT_EQ (browser.getParentComponent(), editor.get());
+    EXPECT_EQ (browser.getBounds(), juce::Rectangle<int> (300, 20, 470, 355));
+    EXPECT_EQ (editor->getChildComponent (editor->getNumChildComponents() - 1), &browser) << "above the whole window";
+
+    click (row (browser.getCategoryList(), "Keys"));
+    click (row (browser.getPresetList(), "Glass"));
+    EXPECT_NEAR (marker(), 0.3f, 1e-6f);
+    EXPECT_EQ (bar.shownPreset.name, "Glass");
+    // the window's refresh after the load keeps the bar on the loaded preset
+    processor->dispatchPendingMessages();
+    EXPECT_EQ (bar.shownPreset.name, "Glass");
+    EXPECT_EQ (library().getCurrentPreset().name, "Glass");
+
+    // a host restoring a state that names another preset: the window's refresh shows it in the bar
+    juce::MemoryBlock glassState;
+    processor->getStateInformation (glassState);
+    click (row (browser.getCategoryList(), "User Presets"));
+    click (row (browser.getPresetList(), "Mine"));
+    EXPECT_EQ (bar.shownPreset.name, "Mine");
+    processor->setStateInformation (glassState.getData(), (int) glassState.getSize());
+    processor->dispatchPendingMessages();
+    EXPECT_NEAR (marker(), 0.3f, 1e-6f);
+    EXPECT_EQ (bar.shownPreset.name, "Glass");
 }

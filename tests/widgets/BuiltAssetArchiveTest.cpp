@@ -1,3 +1,4 @@
+#include "engine/storage/BinaryData.h"
 #include "tools/artwork/ArtworkTable.h"
 #include "widgets/DMAssetArchive.h"
 
@@ -25,4 +26,22 @@ TEST (BuiltAssetArchive, HoldsEveryListedPictureAndFont)
     const auto defaultName = juce::Font().getTypefaceName();
     for (const auto* font : veltora::artwork::fontNames)
         EXPECT_NE (DMAssetArchive::loadFont (&archive, font).getTypefaceName(), defaultName) << font;
+}
+
+// The pictures compiled into the module instead (the dialog frame and the preset browser's): each
+// one the table marks is there, at twice its design size.
+TEST (BuiltAssetArchive, CompiledInPicturesAreInTheModule)
+{
+    for (const auto& picture : veltora::artwork::pictures)
+    {
+        if (! picture.compiledIn)
+            continue;
+        int size = 0;
+        const auto resource = juce::String (picture.name).replaceCharacter ('.', '_');
+        const char* data = BinaryData::getNamedResource (resource.toRawUTF8(), size);
+        ASSERT_NE (data, nullptr) << picture.name;
+        const auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        EXPECT_EQ (image.getWidth(), 2 * picture.width) << picture.name;
+        EXPECT_EQ (image.getHeight(), 2 * picture.height) << picture.name;
+    }
 }

@@ -1,5 +1,5 @@
 // Draws every picture of the artwork table at twice its design size and writes them as PNG files.
-// usage: ArtworkGenerator <output folder> <regular font file> <bold font file>
+// usage: ArtworkGenerator <output folder> <regular font file> <bold font file> [preset browser font file]
 //
 // One look throughout: dark slate plates, light blue-grey text and a single blue accent, all as
 // plain vector shapes. Only the given font files and the table decide the output, so the same
@@ -36,7 +36,7 @@ Variant variantOf (const juce::String& name)
 
 struct Fonts
 {
-    juce::Font regular, bold;
+    juce::Font regular, bold, presetBrowser;
 };
 
 juce::Font loadFont (const juce::File& file)
@@ -107,16 +107,11 @@ void drawIcon (juce::Graphics& g, const juce::String& icon, juce::Rectangle<floa
         p.startNewSubPath (b.getX(), b.getBottom()); p.lineTo (b.getRight(), b.getY());
         p.startNewSubPath (b.getX(), b.getBottom()); p.lineTo (b.getX() + b.getWidth() * 0.35f, b.getBottom());
     }
-    else if (icon == "down" || icon == "prev" || icon == "next")
+    else if (icon == "down")
     {
         juce::Path t;
-        if (icon == "down") // drawn as a square icon beside a drop-down's text: a small arrow in its middle
-            t.addTriangle (r.getX() + r.getWidth() * 0.28f, r.getY() + r.getHeight() * 0.38f, r.getRight() - r.getWidth() * 0.28f,
-                           r.getY() + r.getHeight() * 0.38f, r.getCentreX(), r.getBottom() - r.getHeight() * 0.36f);
-        else if (icon == "prev")
-            t.addTriangle (b.getRight(), b.getY(), b.getRight(), b.getBottom(), b.getX(), b.getCentreY());
-        else
-            t.addTriangle (b.getX(), b.getY(), b.getX(), b.getBottom(), b.getRight(), b.getCentreY());
+        t.addTriangle (r.getX() + r.getWidth() * 0.28f, r.getY() + r.getHeight() * 0.38f, r.getRight() - r.getWidth() * 0.28f,
+                       r.getY() + r.getHeight() * 0.38f, r.getCentreX(), r.getBottom() - r.getHeight() * 0.36f);
         g.fillPath (t);
         return;
     }
@@ -565,6 +560,11 @@ void drawPicture (juce::Graphics& g, const Picture& p, const juce::String& name,
             DialogFrameArt::draw (g, r);
             break;
 
+        case Kind::PresetBrowser:
+            if (const auto* art = PresetBrowserArt::find (p.name))
+                PresetBrowserArt::draw (g, *art, r, fonts.presetBrowser);
+            break;
+
         case Kind::Noise:
         {
             for (int y = 0; y < (int) r.getHeight(); y += 2)
@@ -583,7 +583,7 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf (stderr, "usage: ArtworkGenerator <output folder> [regular font] [bold font]\n");
+        std::fprintf (stderr, "usage: ArtworkGenerator <output folder> [regular font] [bold font] [preset browser font]\n");
         return 1;
     }
 
@@ -599,6 +599,8 @@ int main (int argc, char** argv)
     Fonts fonts;
     if (argc > 2) fonts.regular = loadFont (juce::File (argv[2]));
     if (argc > 3) fonts.bold = loadFont (juce::File (argv[3]));
+    // the browser's pictures use the face of the browser's own text
+    fonts.presetBrowser = argc > 4 ? loadFont (juce::File (argv[4])) : fonts.bold;
 
     juce::Random random (0x5eed); // fixed seed: the noise texture is the same on every run
     juce::PNGImageFormat png;

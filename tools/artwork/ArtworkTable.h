@@ -1,5 +1,10 @@
 #pragma once
 
+#include "presets/PresetBrowserArt.h"
+
+#include <array>
+#include <cstddef>
+
 // Every picture of the editor's asset archive: file name, design size in screen pixels (the
 // generated picture is twice that), how it is drawn, and its caption. Add new pictures here;
 // the generator draws them and a test checks that the built archive holds each one.
@@ -35,6 +40,7 @@ enum class Kind
     LayersPanel,   // the voice-layer plate: a number under each of the four switches
     CurvePanel,    // the small equaliser plate: a dark window for the response curve
     DialogFrame,   // the message box frame (drawn by the widget library's own frame art)
+    PresetBrowser, // the preset browser's frame, captions, buttons and bar (drawn by its own art)
 };
 
 struct Picture
@@ -46,7 +52,8 @@ struct Picture
     bool compiledIn = false; // compiled into the module instead of packed into the archive
 };
 
-inline constexpr Picture pictures[] =
+// The window's own pictures; the preset browser's are listed with their drawing code and joined below.
+inline constexpr Picture ownPictures[] =
 {
     { "bg_main.png", 1024, 464, Kind::Screen, "" },
     { "bg_delay.png", 71, 136, Kind::Panel, "DELAY" },
@@ -55,7 +62,6 @@ inline constexpr Picture pictures[] =
     { "bg_output.png", 102, 84, Kind::Panel, "" },
     { "bg_matrix.png", 162, 260, Kind::MatrixPanel, "MATRIX" },
     { "bg_voices.png", 110, 75, Kind::LayersPanel, "LAYERS" },
-    { "bg_presets.png", 209, 49, Kind::Panel, "" },
     { "bg_synthcornershadows.png", 656, 110, Kind::Overlay, "" },
     { "bg_toolbar.png", 96, 24, Kind::Panel, "" },          // the plate under the four mode buttons
     { "bg_toolbar_noscale.png", 72, 24, Kind::Panel, "" },  // under three buttons
@@ -80,12 +86,6 @@ inline constexpr Picture pictures[] =
     { "btn_dropdown_down_click.png", 12, 12, Kind::Icon, "down" },
     { "btn_power_on_default.png", 24, 24, Kind::Power, "on" },
     { "btn_power_off_default.png", 24, 24, Kind::Power, "off" },
-    { "btn_presets_prev_default.png", 24, 24, Kind::Icon, "prev" },
-    { "btn_presets_prev_click.png", 24, 24, Kind::Icon, "prev" },
-    { "btn_presets_prev_disabled.png", 24, 24, Kind::Icon, "prev" },
-    { "btn_presets_next_default.png", 24, 24, Kind::Icon, "next" },
-    { "btn_presets_next_click.png", 24, 24, Kind::Icon, "next" },
-    { "btn_presets_next_disabled.png", 24, 24, Kind::Icon, "next" },
     { "btn_save-model_default.png", 96, 24, Kind::Button, "SAVE" },
     { "btn_save-model_click.png", 96, 24, Kind::Button, "SAVE" },
     { "btn_save-model_disabled.png", 96, 24, Kind::Button, "SAVE" },
@@ -248,6 +248,21 @@ inline constexpr Picture pictures[] =
     { "e_overlay_blurcorner_wavetable.png", 61, 30, Kind::BlurCorner, "wavetable" },
     { "dialog_frame.png", 82, 74, Kind::DialogFrame, "", true },
 };
+
+template <std::size_t N, std::size_t M>
+constexpr std::array<Picture, N + M> withPresetBrowser (const Picture (&own)[N], const PresetBrowserArt::Picture (&browser)[M])
+{
+    std::array<Picture, N + M> all {};
+    for (std::size_t i = 0; i < N; ++i)
+        all[i] = own[i];
+    for (std::size_t i = 0; i < M; ++i)
+        all[N + i] = { browser[i].name, browser[i].width, browser[i].height, Kind::PresetBrowser, browser[i].caption,
+                       browser[i].compiledIn };
+    return all;
+}
+
+/** Every picture the generator draws. */
+inline constexpr auto pictures = withPresetBrowser (ownPictures, PresetBrowserArt::pictures);
 
 /** Where the generator writes the pictures compiled into the module, inside its output folder. */
 inline constexpr const char* compiledInFolder = "module";

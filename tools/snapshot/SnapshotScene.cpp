@@ -7,6 +7,32 @@ namespace
 {
     constexpr int blockSize = 512;
     const int chord[] = { 48, 55, 60, 64 };
+
+    // names as an installation lists them: numbered factory folders and files, plain user files
+    // (one with a dot in its name), enough rows in the first category to show a full list
+    const char* const presetFiles[] = {
+        "Factory Presets/01_Natural Voices/01_Warm Choir.vepatch",
+        "Factory Presets/01_Natural Voices/02_Breathy Alto.vepatch",
+        "Factory Presets/01_Natural Voices/03_Hummed Pad.vepatch",
+        "Factory Presets/01_Natural Voices/04_Whisper Lead.vepatch",
+        "Factory Presets/01_Natural Voices/05_Boys Choir Far.vepatch",
+        "Factory Presets/01_Natural Voices/06_Vowel Sweep.vepatch",
+        "Factory Presets/01_Natural Voices/07_Low Drone.vepatch",
+        "Factory Presets/01_Natural Voices/08_Sung Bell.vepatch",
+        "Factory Presets/01_Natural Voices/09_Evening Chant.vepatch",
+        "Factory Presets/02_Keys/01_Glass Piano.vepatch",
+        "Factory Presets/02_Keys/02_Soft Tines.vepatch",
+        "Factory Presets/02_Keys/03_Music Box.vepatch",
+        "Factory Presets/03_Strings/01_Bowed Glass.vepatch",
+        "Factory Presets/03_Strings/02_Slow Cello.vepatch",
+        "Factory Presets/04_Plucks/01_Kalimba Drops.vepatch",
+        "Factory Presets/05_Textures/01_Wind Over Wires.vepatch",
+        "Factory Presets/05_Textures/02_Rain Glass.vepatch",
+        "User Presets/Airy Lead.vepatch",
+        "User Presets/Evening Strings.vepatch",
+        "User Presets/Glass.Bells v2.vepatch",
+        "User Presets/My Voice Pad.vepatch",
+    };
 }
 
 SnapshotScene::SnapshotScene (const juce::File& assetArchive, const juce::File& dataRoot)
@@ -23,6 +49,7 @@ SnapshotScene::SnapshotScene (const juce::File& assetArchive, const juce::File& 
     processor->setReverbOff (false);
     editGainEnvelope();
     shapeSound();
+    writePresetLibrary (installed.getParentDirectory().getParentDirectory());
 
     editor.reset (dynamic_cast<MarluneAudioProcessorEditor*> (processor->createEditor()));
     playChord();
@@ -65,6 +92,23 @@ void SnapshotScene::shapeSound()
     };
     for (const auto& k : knobs)
         processor->getParameterObject (k.index)->setValueNotifyingHost (k.value);
+}
+
+void SnapshotScene::writePresetLibrary (const juce::File& productFolder)
+{
+    // every preset holds this scene's sound, so the current one is what the processor plays
+    juce::MemoryBlock patch;
+    processor->saveState (patch, true);
+    auto& library = processor->getPresetLibrary();
+    library.addHeader (patch);
+    for (const char* path : presetFiles)
+    {
+        const auto file = productFolder.getChildFile (path);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (patch.getData(), patch.getSize());
+    }
+    library.rescan();
+    library.selectPresetByName ("Natural Voices", "Warm Choir");
 }
 
 void SnapshotScene::playChord()

@@ -7,7 +7,8 @@
 
 /** What a shot of the editor shows: a processor in a product folder of its own, with the asset
     archive installed, a chord sounding (one note already released), an edited gain envelope, a
-    few modulation routes and an equaliser curve, and its editor opened and ticked as a host shows it. Message thread. */
+    few modulation routes and an equaliser curve, a preset library of factory and user presets (the
+    first factory preset current), and its editor opened and ticked as a host shows it. Message thread. */
 class SnapshotScene
 {
 public:
@@ -30,6 +31,7 @@ private:
     void playChord();
     void editGainEnvelope();
     void shapeSound();
+    void writePresetLibrary (const juce::File& productFolder);
 
     std::unique_ptr<MarluneAudioProcessor> processor;
     std::unique_ptr<MarluneAudioProcessorEditor> editor;

@@ -226,6 +226,27 @@ namespace
         scene.advance (2);
     }
 
+    /** The preset bar clicked: the browser opens over the window on the current preset's category. */
+    void openPresetBrowser (SnapshotScene& scene)
+    {
+        auto& bar = scene.getEditor().getPresetController().getPresetBar();
+        MouseDriver (bar).click ((float) bar.getWidth() / 2.0f, 20.0f);
+    }
+
+    /** The browser on the user's own presets, one of them picked, their delete icons showing. */
+    void openUserPresets (SnapshotScene& scene)
+    {
+        openPresetBrowser (scene);
+        auto& view = scene.getEditor().getPresetController().getView();
+        const auto clickRow = [] (PMList& list, int position)
+        {
+            if (auto* row = list.getRow (position))
+                MouseDriver (*row).click ((float) row->getWidth() / 2.0f, (float) row->getHeight() / 2.0f);
+        };
+        clickRow (view.getCategoryList(), view.getCategoryList().getNumRows() - 1);
+        clickRow (view.getPresetList(), 2);
+    }
+
     const SnapshotShot shots[] = {
         { "main", "the main page on the gain envelope, a chord sounding", [] (SnapshotScene&) {} },
         { "depth-page", "the depth envelope page with its LFO and sample-and-hold", [] (SnapshotScene& s) { selectTab (s, 1); } },
@@ -233,6 +254,8 @@ namespace
         { "filter-page", "the filter envelope page with the filter", [] (SnapshotScene& s) { selectTab (s, 3); } },
         { "knob-tooltip", "a knob held, its value in the tooltip", holdFilterKnob },
         { "matrix-drag", "a modulation amount being dragged, its target and amount in the bubble", dragMatrixCell },
+        { "preset-browser", "the preset bar clicked: the browser open on the factory presets", openPresetBrowser },
+        { "preset-browser-user", "the browser on the user presets, one of them loaded", openUserPresets },
         { "missing-model", "the dialog for a state whose sound model is missing", loseTheModel },
         { "model-page", "the model editor on a model of several zones, one chosen and part selected", openModelPage },
         { "model-curve", "the model editor with the chosen zone's curve pop-up open", openCurvePopup },

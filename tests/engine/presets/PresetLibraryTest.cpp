@@ -77,7 +77,7 @@ TEST (PresetLibraryNames, FileNamesTypedByUsersAreChecked)
 {
     for (const char* good : { "Pad", "My Pad 2", "Pad.v2", "Ünïcode" })
         EXPECT_TRUE (PresetLibrary::isAcceptableFileName (good)) << good;
-    for (const char* bad : { "", "  ", "..", "../evil", "a/b", "a\\b", "c:x", "x..y" })
+    for (const char* bad : { "", "  ", "..", "../evil", "a/b", "a\\b", "c:x", "x..y", "con", "Aux", "lpt1", "nul.txt" })
         EXPECT_FALSE (PresetLibrary::isAcceptableFileName (bad)) << bad;
 }
 
