@@ -1,12 +1,17 @@
 #pragma once
 
 #include "editor/ADSREnvelopeContainer.h"
+#include "editor/ControllerSettingsPopup.h"
+#include "editor/DelayPopup.h"
+#include "editor/EQPopup.h"
 #include "editor/EditModes.h"
 #include "editor/FilterResponseView.h"
 #include "editor/MainVolume.h"
 #include "editor/MatrixView.h"
+#include "editor/ReverbPopup.h"
 #include "editor/SignalIndicator.h"
 #include "editor/SimpleXYPad.h"
+#include "editor/VoiceSettingsPopup.h"
 #include "editor/VoicesSwitches.h"
 #include "widgets/DMAssetArchive.h"
 #include "widgets/DMBackground.h"
@@ -118,11 +123,15 @@ public:
         return (channel & 1) == 0 ? meter.levelLeft : meter.levelRight;
     }
     SimpleXYPad& getSoundModelPad() noexcept { return soundModelPad; }
+    ReverbPopup& getReverbPopup() noexcept { return reverbPopup; }
+    DelayPopup& getDelayPopup() noexcept { return delayPopup; }
+    EQPopup& getEqPopup() noexcept { return eqPopup; }
+    VoiceSettingsPopup& getVoiceSettingsPopup() noexcept { return voiceSettingsPopup; }
+    ControllerSettingsPopup& getControllerSettingsPopup() noexcept { return controllerSettingsPopup; }
 
 private:
     //==============================================================================================
-    // Stand-ins for the views other work brings (the model editor, the preset browser and the
-    // pop-ups of the main page): each keeps its place in the layout and
+    // Stand-ins for the views other work brings (the model editor and the preset browser): each keeps its place in the layout and
     // shows the static artwork of the view it stands for, so swapping in the real class is a
     // change of the member's type and of the hook that feeds it.
 
@@ -171,7 +180,7 @@ private:
     void buildModelEditorButtonAndBadge();
     void buildOutputSection();
     void buildEffectStrip (DMButton& editButton, DMSwitchButton& powerSwitch, MarluneSlider& sendSlider,
-                           SignalIndicator& indicator, PendingPopup& popup, int sendParameter, bool isOff);
+                           SignalIndicator& indicator, MarlunePopup& popup, int sendParameter, bool isOff);
     void buildEqualiser();
     void buildPresetBar();
     void openModelEditorPageStoredInProcessor();
@@ -189,7 +198,7 @@ private:
     void addLabelImage (DMImageComponent&, ADSREnvelopeContainer& page, const char* name);
     /** The bounds the layout table gives a child. */
     juce::Rectangle<int> placeOf (const juce::Component& child);
-    void showPopup (PendingPopup&);
+    void showPopup (MarlunePopup&);
     void openModelFileBrowser();
     void openModelEditorPage();
     void showMissingModelDialog();
@@ -268,7 +277,11 @@ private:
 
     SignalIndicator delayIndicator, reverbIndicator;
     DMTooltip tooltip;
-    PendingPopup voiceSettingsPopup, reverbPopup, delayPopup, eqPopup, controllerSettingsPopup;
+    VoiceSettingsPopup voiceSettingsPopup;
+    ReverbPopup reverbPopup;
+    DelayPopup delayPopup;
+    EQPopup eqPopup;
+    ControllerSettingsPopup controllerSettingsPopup;
     MarluneAudioProcessor& marluneProcessor;
     PendingPanel presetBar, presetBrowser;
 
