@@ -60,6 +60,8 @@ TEST_F (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
     p.setEqOff (false);
     for (const auto& [index, value] : { std::pair<int, float> { 68, 0.7f }, { 71, 0.2f }, { 73, 0.6f }, { 74, 0.85f }, { 77, 0.4f } })
         p.getParameterObject (index)->setValueNotifyingHost (value);
+    // as after a state load: the main page and every pop-up show the state above
+    editor->changeListenerCallback (nullptr);
 
     auto& reverb = editor->getReverbPopup();
     auto& delay = editor->getDelayPopup();
