@@ -260,10 +260,10 @@ void MarluneAudioProcessorEditor::buildSettingsButtons()
     voiceSettingsButton.setup (image ("btn_voice-settings_default.png"), 100.0f, 24.0f,
                                image ("btn_voice-settings_click.png"));
     addAndMakeVisible (voiceSettingsButton);
-    voiceSettingsPopup.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+    voiceSettingsPopup.setup (this, nullptr, &assets, &marluneProcessor, this, &layerSwitches);
     voiceSettingsButton.onClick = [this] (DMButton*) { showPopup (voiceSettingsPopup); };
 
-    controllerSettingsPopup.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+    controllerSettingsPopup.setup (this, nullptr, &assets, &marluneProcessor, this, nullptr);
     controllerSettingsButton.setup (image ("btn_controller-settings_default.png"), 130.0f, 24.0f,
                                     image ("btn_controller-settings_click.png"));
     addAndMakeVisible (controllerSettingsButton);
@@ -305,9 +305,9 @@ void MarluneAudioProcessorEditor::buildOutputSection()
 
 void MarluneAudioProcessorEditor::buildEffectStrip (DMButton& editButton, DMSwitchButton& powerSwitch,
                                                    MarluneSlider& sendSlider, SignalIndicator& indicator,
-                                                   PendingPopup& popup, int sendParameter, bool isOff)
+                                                   MarlunePopup& popup, int sendParameter, bool isOff)
 {
-    popup.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+    popup.setup (this, nullptr, &assets, &marluneProcessor, this, &powerSwitch);
 
     editButton.setup (image ("btn_edit_default.png"), 24.0f, 24.0f, image ("btn_edit_click.png"));
     editButton.onClick = [this, &popup] (DMButton*) { showPopup (popup); };
@@ -329,7 +329,7 @@ void MarluneAudioProcessorEditor::buildEffectStrip (DMButton& editButton, DMSwit
 
 void MarluneAudioProcessorEditor::buildEqualiser()
 {
-    eqPopup.setup (this, {}, nullptr, popupPlateColour, pageFillColour);
+    eqPopup.setup (this, nullptr, &assets, &marluneProcessor, this, &eqPowerSwitch);
     eqPowerSwitch.setup (image ("btn_power_on_default.png"), image ("btn_power_off_default.png"),
                          ! marluneProcessor.isEqOff(), this);
     addAndMakeVisible (eqPowerSwitch);
@@ -359,7 +359,7 @@ std::vector<MarluneAudioProcessorEditor::Placement> MarluneAudioProcessorEditor:
     const int W = getWidth(), H = getHeight();
     const int outputX = (int) ((float) juce::jmax (0, outputSectionOffset) * 0.5f + 839.0f - 51.0f - 10.0f - 15.0f);
     // a pop-up takes its own content size at its place
-    const auto popupAt = [] (const PendingPopup& popup, int x, int y)
+    const auto popupAt = [] (const MarlunePopup& popup, int x, int y)
     {
         const auto size = popup.getContentSize();
         return juce::Rectangle<int> (x, y, size.x, size.y);
@@ -514,7 +514,7 @@ void MarluneAudioProcessorEditor::popupClosed (DMPopupView* popup)
     repaint();
 }
 
-void MarluneAudioProcessorEditor::showPopup (PendingPopup& popup)
+void MarluneAudioProcessorEditor::showPopup (MarlunePopup& popup)
 {
     popup.show();
 }
@@ -547,7 +547,8 @@ void MarluneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     refreshPresetBar();
     refreshModulationMatrix();
 
-    for (auto* popup : { &reverbPopup, &delayPopup, &eqPopup, &voiceSettingsPopup, &controllerSettingsPopup })
+    for (auto* popup : std::initializer_list<MarlunePopup*> { &reverbPopup, &delayPopup, &eqPopup, &voiceSettingsPopup,
+                                                              &controllerSettingsPopup })
         popup->updateFromProcessor();
 
     refreshEnvelopeEditors();
@@ -753,13 +754,15 @@ void MarluneAudioProcessorEditor::pointModelBrowserAtCurrentModel()
 
 void MarluneAudioProcessorEditor::updateDelaySyncButton()
 {
-    // the delay pop-up's updateSyncButton; on a change its time knob is active exactly when the
-    // tempo sync is off
+    // host automation of the tempo sync: a synced delay takes its time from the tempo
+    if (delayPopup.updateSyncButton())
+        delayPopup.timeKnob.setActive (delayPopup.getCurrentSyncIndex() == 0);
 }
 
 void MarluneAudioProcessorEditor::pollPopupViews()
 {
-    // the equaliser pop-up's curve repaints; the controller-settings pop-up polls its learn flags
+    eqPopup.responseView.repaint();
+    controllerSettingsPopup.pollLearned();
 }
 
 void MarluneAudioProcessorEditor::setIndicatorLevels (float delayLevel, float reverbLevel)

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "editor/ADSREnvelopeContainer.h"
+#include "editor/ControllerSettingsPopup.h"
+#include "editor/DelayPopup.h"
+#include "editor/EQPopup.h"
 #include "editor/EditModes.h"
 #include "editor/FilterResponseView.h"
 #include "editor/MainVolume.h"
 #include "editor/MarluneEditorPresets.h"
 #include "editor/MatrixView.h"
+#include "editor/ReverbPopup.h"
 #include "editor/SignalIndicator.h"
 #include "editor/SimpleXYPad.h"
+#include "editor/VoiceSettingsPopup.h"
 #include "editor/VoicesSwitches.h"
 #include "widgets/DMAssetArchive.h"
 #include "widgets/DMBackground.h"
@@ -146,30 +151,13 @@ public:
     }
     SimpleXYPad& getSoundModelPad() noexcept { return soundModelPad; }
     PresetManagerController& getPresetController() noexcept { return presets.getController(); }
+    ReverbPopup& getReverbPopup() noexcept { return reverbPopup; }
+    DelayPopup& getDelayPopup() noexcept { return delayPopup; }
+    EQPopup& getEqPopup() noexcept { return eqPopup; }
+    VoiceSettingsPopup& getVoiceSettingsPopup() noexcept { return voiceSettingsPopup; }
+    ControllerSettingsPopup& getControllerSettingsPopup() noexcept { return controllerSettingsPopup; }
 
 private:
-    //==============================================================================================
-    // Stand-ins for the views other work brings (the model editor and the
-    // pop-ups of the main page): each keeps its place in the layout and
-    // shows the static artwork of the view it stands for, so swapping in the real class is a
-    // change of the member's type and of the hook that feeds it.
-
-    /** A pop-up without contents yet. */
-    class PendingPopup : public DMPopupView
-    {
-    public:
-        virtual void updateFromProcessor() {}
-        virtual juce::Point<int> getContentSize() const { return {}; }
-        /** Nothing to use inside yet: a click anywhere closes it. */
-        void mouseUp (const juce::MouseEvent&) override { close(); }
-        /** Its cache is drawn when it opens (show lays it out again), not while it waits hidden. */
-        void resized() override
-        {
-            if (isShown())
-                DMPopupView::resized();
-        }
-    };
-
     //==============================================================================================
     // construction, in the window's order
     void buildDialog();
@@ -190,7 +178,7 @@ private:
     void buildModelEditorButtonAndBadge();
     void buildOutputSection();
     void buildEffectStrip (DMButton& editButton, DMSwitchButton& powerSwitch, MarluneSlider& sendSlider,
-                           SignalIndicator& indicator, PendingPopup& popup, int sendParameter, bool isOff);
+                           SignalIndicator& indicator, MarlunePopup& popup, int sendParameter, bool isOff);
     void buildEqualiser();
     void openModelEditorPageStoredInProcessor();
 
@@ -207,7 +195,7 @@ private:
     void addLabelImage (DMImageComponent&, ADSREnvelopeContainer& page, const char* name);
     /** The bounds the layout table gives a child. */
     juce::Rectangle<int> placeOf (const juce::Component& child);
-    void showPopup (PendingPopup&);
+    void showPopup (MarlunePopup&);
     void openModelFileBrowser();
     void openModelEditorPage();
     void showMissingModelDialog();
@@ -288,7 +276,11 @@ private:
 
     SignalIndicator delayIndicator, reverbIndicator;
     DMTooltip tooltip;
-    PendingPopup voiceSettingsPopup, reverbPopup, delayPopup, eqPopup, controllerSettingsPopup;
+    VoiceSettingsPopup voiceSettingsPopup;
+    ReverbPopup reverbPopup;
+    DelayPopup delayPopup;
+    EQPopup eqPopup;
+    ControllerSettingsPopup controllerSettingsPopup;
     MarluneAudioProcessor& marluneProcessor;
 
     /** The output section's place, computed from the width of the first layout and then kept. */

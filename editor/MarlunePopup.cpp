@@ -39,7 +39,12 @@ juce::Image MarlunePopup::loadImage (const char* name) const
 void MarlunePopup::setLinkedSwitch (bool on, int offset)
 {
     juce::Component* target = linkedControl;
-    if (target != nullptr && offset != 0)
+    if (target != nullptr && dynamic_cast<DMSwitchButton*> (target) == nullptr)
+    {
+        // a panel of switches (the main page's layer switches): its own children in order
+        target = target->getChildComponent (offset);
+    }
+    else if (target != nullptr && offset != 0)
     {
         auto* row = target->getParentComponent();
         target = row != nullptr ? row->getChildComponent (row->getIndexOfChildComponent (target) + offset) : nullptr;

@@ -47,8 +47,9 @@ public:
 
 protected:
     juce::Image loadImage (const char* name) const;
-    /** Puts the linked main-page switch (or, for a row of switches, the one `offset` places after
-        it among its parent's children) in the given state. */
+    /** Puts the linked main-page switch in the given state. For a row of switches it is the one
+        `offset` places after the linked switch among its parent's children, or, when the linked
+        control is the panel holding the row, its child at `offset`. */
     void setLinkedSwitch (bool on, int offset = 0);
 
     juce::Image dropdownImage;

@@ -1,12 +1,11 @@
-#include "PopupTestRig.h"
+#include "tests/editor/EditorTestFixture.h"
+#include "tests/support/GuiTestHelpers.h"
 
 #include "editor/ControllerSettingsPopup.h"
 #include "editor/DelayPopup.h"
 #include "editor/EQPopup.h"
 #include "editor/ReverbPopup.h"
 #include "editor/VoiceSettingsPopup.h"
-
-#include "widgets/ValueFormatters.h"
 
 #include <gtest/gtest.h>
 
@@ -27,39 +26,24 @@ void save (const juce::Image& image, const juce::String& name)
     saveSnapshot (image, "popups", name);
 }
 
-/** The read-outs inside the knobs as the editor words them, so the pictures show what a musician sees
-    rather than the parameters' raw numbers. */
-struct EditorValueTexts : ProcessorParameterDelegate
+/** The window with a pop-up open over it, at twice the screen size like the artwork. */
+juce::Image windowPicture (MarluneAudioProcessorEditor& window)
 {
-    using ProcessorParameterDelegate::ProcessorParameterDelegate;
-
-    juce::String getParameterValueText (int index) override
-    {
-        const auto v = getParameterValue (index);
-        switch (index)
-        {
-            case 57: return formatSeconds (v * 4.9f + 0.1f, 2);
-            case 60: return v == 1.0f ? "1000 ms" : formatSeconds (v * 0.95f + 0.05f, 3);
-            case 62: return formatPercent (v);
-            default: return ProcessorParameterDelegate::getParameterValueText (index);
-        }
-    }
-};
-
-/** The window with the pop-up open over it, at twice the screen size like the artwork. */
-juce::Image windowPicture (PopupTestRig& rig)
-{
-    return rig.window.createComponentSnapshot (rig.window.getLocalBounds(), true, 2.0f);
+    return window.createComponentSnapshot (window.getLocalBounds(), true, 2.0f);
 }
+
+/** The window's own pop-ups, so their knobs read out in the window's own words. */
+struct PopupPictures : EditorFixture
+{
+};
 } // namespace
 
 // Each pop-up drawn with the built archive and real content: its title, its labels and its
 // controls land in their boxes. The pictures go to <build>/snapshots/popups for a person to look at.
-TEST (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
+TEST_F (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
 {
-    PopupTestRig rig;
-    ASSERT_TRUE (rig.assets.isOpen());
-    auto& p = *rig.processor;
+    ASSERT_TRUE (editor->getAssetArchive().isOpen());
+    auto& p = *processor;
     auto& synth = p.getSynth();
     p.setReverbOff (false);
     p.setDelayOff (false);
@@ -76,13 +60,14 @@ TEST (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
     p.setEqOff (false);
     for (const auto& [index, value] : { std::pair<int, float> { 68, 0.7f }, { 71, 0.2f }, { 73, 0.6f }, { 74, 0.85f }, { 77, 0.4f } })
         p.getParameterObject (index)->setValueNotifyingHost (value);
+    // as after a state load: the main page and every pop-up show the state above
+    editor->changeListenerCallback (nullptr);
 
-    EditorValueTexts texts { p };
-    ReverbPopup reverb;
-    DelayPopup delay;
-    EQPopup equaliser;
-    VoiceSettingsPopup voices;
-    ControllerSettingsPopup controllers;
+    auto& reverb = editor->getReverbPopup();
+    auto& delay = editor->getDelayPopup();
+    auto& equaliser = editor->getEqPopup();
+    auto& voices = editor->getVoiceSettingsPopup();
+    auto& controllers = editor->getControllerSettingsPopup();
     struct Case
     {
         const char* name;
@@ -102,8 +87,7 @@ TEST (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        c.popup.setup (&rig.window, nullptr, &rig.assets, rig.processor.get(), &texts, &rig.mainSwitches[0]);
-        c.popup.setBounds ({ c.position, c.position + c.popup.getContentSize() });
+        EXPECT_EQ (c.popup.getBounds(), juce::Rectangle<int> (c.position, c.position + c.popup.getContentSize()));
         c.popup.updateFromProcessor();
         c.popup.show();
         const auto picture = renderComponent (c.popup);
@@ -116,7 +100,7 @@ TEST (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
     // the open lists
     reverb.show();
     MouseDriver (reverb.characterButton).click (50, 12);
-    save (windowPicture (rig), "reverb-character-list");
+    save (windowPicture (*editor), "reverb-character-list");
     reverb.characterList.close();
     reverb.close();
 
@@ -130,7 +114,7 @@ TEST (PopupPictures, EachPopupDrawsItsContentsWithTheBuiltArchive)
 
     controllers.show();
     MouseDriver (controllers.mappingB.controllerButton).click (50, 12);
-    save (windowPicture (rig), "controller-list");
+    save (windowPicture (*editor), "controller-list");
     controllers.mappingB.controllerList.close();
     controllers.close();
 }

@@ -247,6 +247,29 @@ namespace
         clickRow (view.getPresetList(), 2);
     }
 
+    /** A main-page control clicked as the user clicks it: an edit button or the equaliser curve. */
+    void clickOpen (SnapshotScene& scene, const char* control)
+    {
+        if (auto* c = scene.getEditor().findLayoutChild (control))
+            MouseDriver (*c).click (12, 12);
+        scene.advance (2);
+    }
+
+    void openDelaySyncChoices (SnapshotScene& scene)
+    {
+        clickOpen (scene, "delay edit button");
+        auto& button = scene.getEditor().getDelayPopup().syncButton;
+        MouseDriver (button).click (12, 12);
+        scene.advance (2);
+    }
+
+    void openReverbCharacters (SnapshotScene& scene)
+    {
+        clickOpen (scene, "reverb edit button");
+        MouseDriver (scene.getEditor().getReverbPopup().characterButton).click (50, 12);
+        scene.advance (2);
+    }
+
     const SnapshotShot shots[] = {
         { "main", "the main page on the gain envelope, a chord sounding", [] (SnapshotScene&) {} },
         { "depth-page", "the depth envelope page with its LFO and sample-and-hold", [] (SnapshotScene& s) { selectTab (s, 1); } },
@@ -264,6 +287,13 @@ namespace
         { "manual-import", "the manual import page with a recording, a selection and the bucket it went to", showManualImport },
         { "model-browser", "the window's model browser on the user's models", showModelBrowser },
         { "model-save-as", "the model page's browser saving the model under a new name", showSaveAs },
+        { "reverb-popup", "the reverb pop-up over the main page", [] (SnapshotScene& s) { clickOpen (s, "reverb edit button"); } },
+        { "reverb-characters", "the reverb pop-up with its character list open", openReverbCharacters },
+        { "delay-popup", "the delay pop-up over the main page", [] (SnapshotScene& s) { clickOpen (s, "delay edit button"); } },
+        { "delay-sync", "the delay pop-up with its eight tempo-sync choices", openDelaySyncChoices },
+        { "equaliser-popup", "the equaliser pop-up, opened from the curve", [] (SnapshotScene& s) { clickOpen (s, "EQ curve"); } },
+        { "voice-settings-popup", "the voice settings pop-up with the four layers", [] (SnapshotScene& s) { clickOpen (s, "voice-settings button"); } },
+        { "controller-settings-popup", "the controller settings pop-up", [] (SnapshotScene& s) { clickOpen (s, "controller-settings button"); } },
     };
 }
 
