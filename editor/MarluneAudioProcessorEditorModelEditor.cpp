@@ -139,6 +139,7 @@ void MarluneAudioProcessorEditor::sampleEditorClosed()
     marluneProcessor.setModelEditorPage (0);
     unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
     refreshPresetBar();
+    presets.getController().updatePresetName();
 }
 
 ModelFileBrowser* MarluneAudioProcessorEditor::getModelFileBrowser()

@@ -619,4 +619,15 @@ TEST_F (EditorPresetsFixture, TheBarOpensTheBrowserInTheWindowAndAPickedPresetLo
     processor->dispatchPendingMessages();
     EXPECT_NEAR (marker(), 0.3f, 1e-6f);
     EXPECT_EQ (bar.shownPreset.name, "Glass");
+
+    // leaving the model editor shows the current preset in the bar again
+    auto& page = editor->getModelEditorPage();
+    if (auto* button = dynamic_cast<DMButton*> (editor->findLayoutChild ("model-editor button")))
+        MouseDriver (*button).click (5, 5);
+    ASSERT_TRUE (page.isShown());
+    processor->modelHasUnsavedChanges = false;
+    bar.shownPreset = {};
+    MouseDriver (page.getSynthButton()).click (5, 5);
+    EXPECT_FALSE (page.isShown());
+    EXPECT_EQ (bar.shownPreset.name, "Glass");
 }
