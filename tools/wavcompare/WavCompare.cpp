@@ -1,7 +1,9 @@
 // Compares two renderings sample by sample: the Windows module's against the Linux module's.
-// usage: veltora_wav_compare <a.wav> <b.wav> <tolerance>
+// usage: veltora_wav_compare <a.wav> <b.wav> <tolerance> [--of-peak]
 // Passes (exit 0) when both have the same rate, channels and length, every sample is finite, and no
-// sample differs by more than the tolerance (linear full scale). Prints the largest difference.
+// sample differs by more than the tolerance: linear full scale, or with --of-peak a fraction of the
+// first rendering's peak (rounding differences grow with the level, so a louder patch may differ more
+// in absolute terms by exactly as much). Prints the largest difference.
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -28,12 +31,13 @@ std::unique_ptr<juce::AudioFormatReader> openWav (const char* path)
 
 int main (int argc, char** argv)
 {
-    if (argc != 4)
+    const bool ofPeak = argc == 5 && std::string (argv[4]) == "--of-peak";
+    if (argc != 4 && ! ofPeak)
     {
-        std::fprintf (stderr, "usage: veltora_wav_compare <a.wav> <b.wav> <tolerance>\n");
+        std::fprintf (stderr, "usage: veltora_wav_compare <a.wav> <b.wav> <tolerance> [--of-peak]\n");
         return 2;
     }
-    const double tolerance = std::atof (argv[3]);
+    const double givenTolerance = std::atof (argv[3]);
     auto a = openWav (argv[1]);
     auto b = openWav (argv[2]);
     if (a == nullptr || b == nullptr)
@@ -74,6 +78,7 @@ int main (int argc, char** argv)
             }
         }
 
+    const double tolerance = ofPeak ? givenTolerance * peak : givenTolerance;
     std::printf ("peak %.6g, largest difference %.3g (%.1f dBFS) at sample %lld, tolerance %.3g\n", peak, maxDiff,
                  maxDiff > 0.0 ? 20.0 * std::log10 (maxDiff) : -999.0, worstAt, tolerance);
     return maxDiff <= tolerance ? 0 : 1;

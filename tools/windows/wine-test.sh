@@ -18,10 +18,12 @@
 #
 # The two builds run the same code with the same constants, so the renderings agree to the rounding
 # of the maths libraries: MinGW's exp, log2, log10 and tanh differ from glibc's in the last bit for
-# some arguments, and those bits travel through the oscillators' phases and the filters' states
-# (about 9e-5 at most on the built-in phrase). 1e-4 (-80 dBFS) leaves room for that and no more: a
-# larger difference is a portability fault to find, not a reason to raise the bound.
-RENDER_TOLERANCE=1e-4
+# some arguments, and those bits travel through the oscillators' phases and the filters' states. The
+# difference scales with the level: about 3.4e-4 of the rendering's peak, both on the built-in phrase
+# (5.5e-5 at a peak of 0.16) and on the louder installed default patch (1.9e-4 at a peak of 0.56). The
+# bound is therefore a fraction of the peak: 6e-4 (-64 dB below it) leaves room for that and no more;
+# a larger difference is a portability fault to find, not a reason to raise the bound.
+RENDER_TOLERANCE=6e-4
 set -euo pipefail
 
 if [ $# -ne 5 ]; then
@@ -106,7 +108,7 @@ render() {
         { cat "$work/$name-windows.txt"; fail "rendering ($name) under Wine failed"; }
     linux render "$LINUX_MODULE" --rate 48000 "$@" --out "$work/$name-linux.wav" > "$work/$name-linux.txt" 2>&1 ||
         { cat "$work/$name-linux.txt"; fail "rendering ($name) with the Linux module failed"; }
-    "$COMPARE" "$work/$name-windows.wav" "$work/$name-linux.wav" "$RENDER_TOLERANCE" ||
+    "$COMPARE" "$work/$name-linux.wav" "$work/$name-windows.wav" "$RENDER_TOLERANCE" --of-peak ||
         fail "the Windows rendering ($name) differs from the Linux rendering"
 }
 product_folders
@@ -138,7 +140,7 @@ step "render with the factory content installed"
 product_folders "$FACTORY_CONTENT"
 render factory --block 512
 # the installed patch is not the compiled-in state, so this really played what the folder holds
-! "$COMPARE" "$work/factory-linux.wav" "$work/default-linux.wav" "$RENDER_TOLERANCE" > /dev/null 2>&1 ||
+! "$COMPARE" "$work/factory-linux.wav" "$work/default-linux.wav" "$RENDER_TOLERANCE" --of-peak > /dev/null 2>&1 ||
     fail "the installed default patch renders as the compiled-in state: the product folder was not read"
 product_folders
 
