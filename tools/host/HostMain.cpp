@@ -1,13 +1,17 @@
-// veltora_host: loads a VST3 bundle as a host does and lists, renders or round-trips its state.
+// veltora_host: loads a VST3 bundle as a host does and lists, renders or round-trips its state, or
+// opens its editor and writes a picture of it.
 
+#include "EditorPicture.h"
 #include "MidiPhrase.h"
 #include "OfflineRenderer.h"
 #include "PluginHost.h"
+#include "WindowPixels.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cmath>
 #include <iostream>
+#include <unordered_map>
 
 using namespace veltora::host;
 
@@ -18,7 +22,9 @@ const char* const usage =
     "  veltora_host info <bundle.vst3>\n"
     "  veltora_host render <bundle.vst3> --out <file.wav> [--rate R] [--block B] [--announce M]\n"
     "                      [--tail seconds] [--midi file.mid] [--state in.bin] [--save-state out.bin]\n"
-    "  veltora_host roundtrip <bundle.vst3> [--state in.bin]\n";
+    "  veltora_host roundtrip <bundle.vst3> [--state in.bin]\n"
+    "  veltora_host editor <bundle.vst3> --out <file.png> [--state in.bin]   (needs a display)\n"
+    "  veltora_host picture <file.png>\n";
 
 int fail (const juce::String& message)
 {
@@ -202,10 +208,71 @@ int roundtrip (PluginHost& host, const juce::StringArray& args)
     std::cout << "round trip identical\n";
     return 0;
 }
+int editor (PluginHost& host, const juce::StringArray& args)
+{
+    Options options (args, 2, { "--out", "--state" });
+    if (options.error.isNotEmpty())
+        return fail (options.error);
+    if (! options.has ("--out"))
+        return fail ("editor needs --out <file.png>");
+
+    juce::String error;
+    juce::MemoryBlock state;
+    if (options.has ("--state") && ! readState (options.get ("--state"), state, error))
+        return fail (error);
+
+    auto plugin = host.load (args[1], 48000.0, 512, error);
+    if (plugin == nullptr)
+        return fail (error);
+    if (options.has ("--state"))
+        PluginHost::restoreState (*plugin, state);
+
+    juce::Image picture;
+    if (! EditorPicture::take (*plugin, {}, picture, error))
+        return fail (error);
+    plugin.reset();
+
+    const auto out = argumentFile (options.get ("--out"));
+    juce::PNGImageFormat png;
+    juce::MemoryOutputStream bytes;
+    if (! png.writeImageToStream (picture, bytes) || ! out.replaceWithData (bytes.getData(), bytes.getDataSize()))
+        return fail ("cannot write " + out.getFullPathName());
+    std::cout << "editor: " << picture.getWidth() << " x " << picture.getHeight() << "\n"
+              << out.getFullPathName() << "\n";
+    return 0;
+}
+
+/** What a picture holds, for scripts to judge: its size, how many colours and how much of it the
+    commonest colour covers (a window that never painted is one flat colour). */
+int picture (const juce::String& path)
+{
+    const auto file = argumentFile (path);
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    if (! image.isValid())
+        return fail ("cannot read a picture from " + file.getFullPathName());
+
+    std::unordered_map<juce::uint32, int> counts;
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ++counts[data.getPixelColour (x, y).getARGB()];
+
+    auto commonest = counts.begin();
+    for (auto i = counts.begin(); i != counts.end(); ++i)
+        if (i->second > commonest->second)
+            commonest = i;
+    const auto share = 100.0 * commonest->second / ((double) image.getWidth() * image.getHeight());
+    std::cout << "size: " << image.getWidth() << " x " << image.getHeight() << "\ncolours: " << counts.size()
+              << "\ncommonest: " << juce::String::toHexString ((int) commonest->first) << " "
+              << juce::String (share, 1) << "%\n";
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    if (argc > 1 && juce::String (argv[1]) == "editor")
+        WindowPixels::prepareDisplay();
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::StringArray args;
@@ -226,6 +293,10 @@ int main (int argc, char** argv)
         return render (host, args);
     if (command == "roundtrip")
         return roundtrip (host, args);
+    if (command == "editor")
+        return editor (host, args);
+    if (command == "picture" && args.size() == 2)
+        return picture (args[1]);
 
     std::cerr << usage;
     return 2;
