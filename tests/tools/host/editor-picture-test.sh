@@ -14,6 +14,7 @@ appdata="$HOME/.local/share/Dunmarrow/Veltora/appdata"
 mkdir -p "$appdata" "$(dirname "$picture")"
 cp "$archive" "$appdata/Assets.dma"
 rm -f "$picture"
-# a screen larger than the editor, so the whole window can be read; -a finds a free display number
-xvfb-run -a -s "-screen 0 1280x1024x24" "$harness" editor "$bundle" --out "$picture"
+# a screen larger than the editor, so the whole window can be read; -a finds a free display number,
+# starting from one of our own so that tests running side by side rarely race for the same
+xvfb-run -a -n $((100 + $$ % 400)) -s "-screen 0 1280x1024x24" "$harness" editor "$bundle" --out "$picture"
 bash "$tools/check-editor-picture.sh" "$harness" "$picture"
