@@ -35,5 +35,8 @@ if(VELTORA_WINDOWS)
               "$<TARGET_FILE:veltora_wav_compare>"
               "${VELTORA_FACTORY_CONTENT_DIR}")
     set_tests_properties(windows_module_under_wine PROPERTIES TIMEOUT 600)
+    # the editor's check installs the built asset archive into the prefix's product folder
+    set_property(TEST windows_module_under_wine APPEND PROPERTY ENVIRONMENT
+                 "VELTORA_ASSET_ARCHIVE=${CMAKE_BINARY_DIR}/Assets.dma")
   endif()
 endif()

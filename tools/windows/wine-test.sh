@@ -150,4 +150,27 @@ win roundtrip "$wmodule" > "$work/roundtrip.txt" 2>&1 || { cat "$work/roundtrip.
 tr -d '\r' < "$work/roundtrip.txt"
 
 wineserver -w
+
+# ---- the editor: opened as a host opens it, in a window on an X server of the test's own ----------
+# The harness makes the plug-in's view through the VST3 interfaces, attaches it to a real window and
+# reads the window's pixels into editor-windows.png, which must be the editor's 1024 x 464 and not
+# blank. The product folder holds the built asset archive (VELTORA_ASSET_ARCHIVE, by default the
+# Linux build's), so the editor draws its real artwork.
+step "editor"
+archive=${VELTORA_ASSET_ARCHIVE:-$(cd "$(dirname "$LINUX_HARNESS")/../.." && pwd)/Assets.dma}
+[ -f "$archive" ] || fail "no asset archive at $archive (set VELTORA_ASSET_ARCHIVE)"
+product_folders
+mkdir -p "$windows_product/appdata"
+cp "$archive" "$windows_product/appdata/Assets.dma"
+picture="$work/editor-windows.png"
+wpicture=$(winpath "$picture")
+wineserver -w
+# Wine and its server end inside xvfb-run, so nothing of Wine outlives that display
+xvfb-run -a -n $((100 + $$ % 400)) -s "-screen 0 1280x1024x24" bash -c 'wine "$0" editor "$1" --out "$2"; rc=$?; wineserver -w; exit $rc' \
+    "$harness" "$wmodule" "$wpicture" > "$work/editor.txt" 2>&1 ||
+    { cat "$work/editor.txt"; fail "the Windows harness could not open the editor under Wine"; }
+tr -d '\r' < "$work/editor.txt"
+bash "$(dirname "$0")/../host/check-editor-picture.sh" "$LINUX_HARNESS" "$picture" ||
+    fail "the Windows module's editor did not draw under Wine (picture: $picture)"
+
 echo "PASS: the Windows module loads, plays, restores its state and renders as the Linux module does"
