@@ -27,10 +27,11 @@ public:
 
     bool run (juce::Image& picture, juce::String& errorOut)
     {
-        if (! plugin.hasEditor())
+        if (plugin.hasEditor())
+            editor.reset (plugin.createEditorIfNeeded());
+
+        if (editor == nullptr)
             error = "the plug-in has no editor";
-        else if (editor.reset (plugin.createEditorIfNeeded()); editor == nullptr)
-            error = "the plug-in made no editor";
         else
         {
             window.setBounds (editor->getLocalBounds());
