@@ -114,6 +114,8 @@ namespace modelpage
             suspendedAtChange = processor.isSuspended();
             voiceAtChange = false;
             auto& synth = processor.getSynth();
+            // the audio thread changes the voices' notes under this lock while the test renders
+            const juce::ScopedLock sl (synth.getLock());
             for (int i = 0; i < synth.getNumVoices(); ++i)
                 voiceAtChange = voiceAtChange || synth.getVoice (i)->isVoiceActive();
         }
