@@ -38,6 +38,17 @@ namespace
 
     float noteFrequency (int note) noexcept { return 440.0f * std::pow (2.0f, (float) (note - 69) / 12.0f); }
 
+    /** The smoother's next `count` values, as many getNextValue calls would give them. */
+    void nextValues (LinearSmoother& smoother, float* out, int count) noexcept
+    {
+        int j = 0;
+        for (; j < count && smoother.remaining > 0; ++j)
+            out[j] = smoother.getNextValue();
+        const float target = smoother.target;
+        for (; j < count; ++j)
+            out[j] = target;
+    }
+
     /** Moves each base value toward 1 (positive amount) or 0 (negative), in proportion to the room left. */
     Float4 applyMatrix (Float4 base, Float4 sources, const ModulationMatrix& matrix) noexcept
     {
@@ -470,8 +481,9 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
     for (int done = 0; done < n;)
     {
         /* 1. The control values of up to one chunk, in three passes:
-              a. sample by sample, what must run in order: the envelopes (the gain's end stops the
-                 voice), the smoothers, the sample-and-hold's draws, and the LFO and drift phases;
+              a. what must run in order, each recurrence through the chunk on its own: first the
+                 envelopes (the gain's end sets how many samples sound), then for those samples the
+                 smoothers, the LFO phases, the sample-and-hold's draws and the drift phases;
               b. many samples at a time, on the widest vector path: the LFO and drift sines, each
                  sample's pitch and depth, and every layer's zone key, position and phase step;
               c. sample by sample, the four layers read with them. */
@@ -489,29 +501,13 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
                                     0xf, [this] (int lane, float x) { runnerOfLane (lane).locate (x, envelopeLanes.segment[lane]); })
                 .store (envelopeValues);
 
-            const float g = envelopeValues[0];
-            gainRunner.advance (g);
+            gainRunner.advance (envelopeValues[0]);
             if (gainRunner.getPosition() >= endedPosition)
             {
                 ended = true;
                 break;
             }
-            amps[count] = g * gainStrength.getNextValue();
-
-            const Float4 o = lfoTargets.getNextValue();
-            lfoIncrement = (rotateLeft (o) * 19.9f + 0.1f) * radiansPerSample;
-            controls.lfoPitchPhase[count] = lfoPhase.lane0();
-            controls.lfoDepthPhase[count] = lfoPhase.lane2();
-            lfoPhase = wrapDown (lfoPhase + lfoIncrement, twoPiVector);
-            controls.lfoPitchAmount[count] = o.lane0();
-            controls.lfoDepthAmount[count] = o.lane2();
-            controls.pitchFade[count] = pitchLfoFade.getNextValue();
-            controls.depthFade[count] = depthLfoFade.getNextValue();
-
-            controls.frequency[count] = pitch.getNextValue() * pitchBend.getNextValue();
-            controls.depthStrength[count] = depthStrength.getNextValue();
-            ffs[count] = filterFrequency.getNextValue();
-
+            amps[count] = envelopeValues[0];
             pitchRunner.advance (envelopeValues[1]);
             depthRunner.advance (envelopeValues[2]);
             filterEnvelope[count] = envelopeValues[3];
@@ -519,12 +515,43 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
                 filterRunner.advance (envelopeValues[3]);
             controls.pitchEnvelope[count] = envelopeValues[1];
             controls.depthEnvelope[count] = envelopeValues[2];
-            if (snhOn)
-                controls.sampleAndHold[count] = sampleAndHold.tick (snhAmount);
+        }
 
-            // the humanize drift of the four layers, a lane each
-            driftPhaseDepth.store (controls.driftPhaseDepth + 4 * count);
-            driftPhaseFrequency.store (controls.driftPhaseFrequency + 4 * count);
+        // the smoothers, each for the samples the voice sounds (mostly at rest: a fill)
+        alignas (16) float gainStrengths[chunkLength], pitches[chunkLength], bends[chunkLength];
+        nextValues (gainStrength, gainStrengths, count);
+        nextValues (pitch, pitches, count);
+        nextValues (pitchBend, bends, count);
+        nextValues (depthStrength, controls.depthStrength, count);
+        nextValues (filterFrequency, ffs, count);
+        nextValues (pitchLfoFade, controls.pitchFade, count);
+        nextValues (depthLfoFade, controls.depthFade, count);
+        for (int j = 0; j < count; ++j)
+        {
+            amps[j] *= gainStrengths[j];
+            controls.frequency[j] = pitches[j] * bends[j];
+        }
+
+        for (int j = 0; j < count; ++j)
+        {
+            const Float4 o = lfoTargets.getNextValue();
+            lfoIncrement = (rotateLeft (o) * 19.9f + 0.1f) * radiansPerSample;
+            controls.lfoPitchPhase[j] = lfoPhase.lane0();
+            controls.lfoDepthPhase[j] = lfoPhase.lane2();
+            lfoPhase = wrapDown (lfoPhase + lfoIncrement, twoPiVector);
+            controls.lfoPitchAmount[j] = o.lane0();
+            controls.lfoDepthAmount[j] = o.lane2();
+        }
+
+        if (snhOn)
+            for (int j = 0; j < count; ++j)
+                controls.sampleAndHold[j] = sampleAndHold.tick (snhAmount);
+
+        // the humanize drift of the four layers, a lane each
+        for (int j = 0; j < count; ++j)
+        {
+            driftPhaseDepth.store (controls.driftPhaseDepth + 4 * j);
+            driftPhaseFrequency.store (controls.driftPhaseFrequency + 4 * j);
             driftPhaseDepth = wrapDown (driftPhaseDepth + driftIncrementDepth, twoPiVector);
             driftPhaseFrequency = wrapDown (driftPhaseFrequency + driftIncrementFrequency, twoPiVector);
         }
