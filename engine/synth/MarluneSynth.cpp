@@ -196,10 +196,12 @@ void MarluneSynth::stopAllVoices()
     (a last single voice alone), then each voice's gain and output (in voice order, so every output
     sample is summed in the same order as before). Each lane runs the very operations of the single
     filter, so the sound is the same to the bit. A block longer than the voices' step buffers is left to
-    the framework, which renders one voice after the other. */
+    the framework, which renders one voice after the other; so is a block with fewer than two voices to
+    filter, where a group has nothing to gain. */
 void MarluneSynth::renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
-    if (! filtersInGroups || numSamples > MarluneSynthVoice::maxStepBlock || ! findOwnVoices())
+    if (! filtersInGroups || numSamples > MarluneSynthVoice::maxStepBlock || ! findOwnVoices()
+        || countFilteredVoices() < 2)
     {
         juce::Synthesiser::renderVoices (buffer, startSample, numSamples);
         return;
@@ -236,6 +238,14 @@ void MarluneSynth::renderVoices (juce::AudioBuffer<float>& buffer, int startSamp
 
     for (int i = 0; i < numOwnVoices; ++i)
         ownVoices[i]->finishBlock (buffer, startSample);
+}
+
+int MarluneSynth::countFilteredVoices() const noexcept
+{
+    int count = 0;
+    for (int i = 0; i < numOwnVoices; ++i)
+        count += ownVoices[i]->isVoiceActive() && ownVoices[i]->usesFilter() ? 1 : 0;
+    return count;
 }
 
 bool MarluneSynth::findOwnVoices() noexcept

@@ -130,6 +130,8 @@ private:
     /** The voices as MarluneSynthVoice, in the framework's order; false when any voice is of another
         kind (or there are more than the slots), which leaves the rendering to the framework. */
     bool findOwnVoices() noexcept;
+    /** The sounding voices that play through the filter (a guess at the groups: either way sounds the same). */
+    int countFilteredVoices() const noexcept;
 
     /** Stops every active voice with a tail and forgets the held notes. */
     void releaseAllMono (float velocity);

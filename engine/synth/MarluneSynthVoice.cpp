@@ -395,11 +395,10 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
     if (! beginBlock (n))
         return;
 
+    filterInMix = true;
     for (int done = 0; done < n && ! endedInBlock; done += maxStepBlock)
     {
         renderSpan (std::min (maxStepBlock, n - done));
-        if (filterEnabled)
-            filterAlone();
         addSpan (buffer, start + done);
     }
     endBlock();
@@ -408,8 +407,10 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
 void MarluneSynthVoice::renderUpToFilter (int n) noexcept
 {
     jassert (n <= maxStepBlock);
-    if (beginBlock (n))
-        renderSpan (std::min (n, maxStepBlock));
+    if (! beginBlock (n))
+        return;
+    filterInMix = false;
+    renderSpan (std::min (n, maxStepBlock));
 }
 
 void MarluneSynthVoice::finishBlock (juce::AudioBuffer<float>& buffer, int start) noexcept
@@ -603,6 +604,8 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
                 const float cutoff = std::clamp (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
                 frame.pole = filter.poleOf (cutoff);
                 frame.resonance = std::clamp (0.7f * filterResonance.getNextValue() + 0.1f, 0.1f, 1.0f);
+                if (filterInMix)
+                    filter.tickStereoAtPole (frame.left, frame.right, frame.pole, frame.resonance);
             }
             spanGains[done + j] = amps[j] * 0.25f;
         }

@@ -74,6 +74,8 @@ public:
     int getFramesToFilter() const noexcept { return blockOpen && filterEnabled && spanCount > 0 ? blockLength : 0; }
     veltora::SaturatingFilter4::Frame* getFilterFrames() noexcept { return filterFrames; }
     veltora::SaturatingFilter& getFilter() noexcept { return filter; }
+    /** Whether the current note plays through the filter (decided when it starts). */
+    bool usesFilter() const noexcept { return filterEnabled; }
     /** The voice's own filter over the waiting frames. */
     void filterAlone() noexcept;
     /** Gain, output and the end of the block; the frames must have been filtered if they wait for it. */
@@ -130,6 +132,7 @@ private:
     };
     BlockSettings block;
     bool blockOpen = false, endedInBlock = false;
+    bool filterInMix = false;   // alone, the voice filters each sample as it mixes it (one pass fewer)
     int blockLength = 0, spanCount = 0;
     // the samples of one span between the mix and the output: pre-filter frames and output gains
     veltora::SaturatingFilter4::Frame filterFrames[maxStepBlock];
