@@ -46,9 +46,18 @@ public:
     /** One sample of channels 0 and 1 at one cutoff (prepared for two channels), in place. */
     void tickStereo (float& left, float& right, float cutoffHz, float resonance) noexcept
     {
-        const float e = std::exp (cutoffHz * frequencyFactor);
-        left = tickWith (left, e, resonance, channelStates[0]);
-        right = tickWith (right, e, resonance, channelStates[1]);
+        tickStereoAtPole (left, right, poleOf (cutoffHz), resonance);
+    }
+
+    /** The stages' pole for a cutoff; taken ahead of the samples, it keeps the exponential off the
+        recurrence (and lets SaturatingFilter4 run the same pole). */
+    float poleOf (float cutoffHz) const noexcept { return std::exp (cutoffHz * frequencyFactor); }
+
+    /** tickStereo with the pole already taken from poleOf. */
+    void tickStereoAtPole (float& left, float& right, float pole, float resonance) noexcept
+    {
+        left = tickWith (left, pole, resonance, channelStates[0]);
+        right = tickWith (right, pole, resonance, channelStates[1]);
     }
 
     /** The level compensation of the drive law: falls as the drive rises. */

@@ -1,5 +1,6 @@
 #include "engine/synth/MarluneSynth.h"
 
+#include "engine/synth/MarluneSynthVoice.h"
 #include "engine/synth/SynthesiserVoiceExt.h"
 
 #include <algorithm>
@@ -182,6 +183,94 @@ void MarluneSynth::stopAllVoices()
     const juce::ScopedLock sl (lock);
     for (auto* voice : voices)
         voice->stopNote (0.0f, false);
+}
+
+//==================================================================================================
+/*  Voices in groups of four for the filter.
+
+    A voice's saturating filter is a recurrence that waits on itself sample after sample, so alone it
+    leaves most of the processor idle; four voices' filters in the lanes of one vector cost about what
+    one costs. The voices therefore render in three passes over the block: each voice up to its filter
+    (in voice order: the sample-and-hold's random draws come from one shared source, so that order keeps
+    every voice's numbers what they were), then the filters of the voices that use one, four at a time
+    (a last single voice alone), then each voice's gain and output (in voice order, so every output
+    sample is summed in the same order as before). Each lane runs the very operations of the single
+    filter, so the sound is the same to the bit. A block longer than the voices' step buffers is left to
+    the framework, which renders one voice after the other; so is a block with fewer than two voices to
+    filter, where a group has nothing to gain. */
+void MarluneSynth::renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    if (! filtersInGroups || numSamples > MarluneSynthVoice::maxStepBlock || ! findOwnVoices()
+        || countFilteredVoices() < 2)
+    {
+        juce::Synthesiser::renderVoices (buffer, startSample, numSamples);
+        return;
+    }
+
+    for (int i = 0; i < numOwnVoices; ++i)
+        ownVoices[i]->renderUpToFilter (numSamples);
+
+    veltora::SaturatingFilter* filters[4];
+    veltora::SaturatingFilter4::Frame* frames[4];
+    MarluneSynthVoice* lastVoice = nullptr;
+    int lanes = 0;
+    const auto filterGroup = [&]
+    {
+        if (lanes == 1)
+            lastVoice->filterAlone();
+        else if (lanes > 1)
+            groupFilter.process (filters, frames, lanes, numSamples);
+        lanes = 0;
+    };
+
+    for (int i = 0; i < numOwnVoices; ++i)
+    {
+        auto* voice = ownVoices[i];
+        if (voice->getFramesToFilter() == 0)
+            continue;
+        filters[lanes] = &voice->getFilter();
+        frames[lanes] = voice->getFilterFrames();
+        lastVoice = voice;
+        if (++lanes == 4)
+            filterGroup();
+    }
+    filterGroup();
+
+    for (int i = 0; i < numOwnVoices; ++i)
+        ownVoices[i]->finishBlock (buffer, startSample);
+}
+
+int MarluneSynth::countFilteredVoices() const noexcept
+{
+    int count = 0;
+    for (int i = 0; i < numOwnVoices; ++i)
+        count += ownVoices[i]->isVoiceActive() && ownVoices[i]->usesFilter() ? 1 : 0;
+    return count;
+}
+
+bool MarluneSynth::findOwnVoices() noexcept
+{
+    const int count = voices.size();
+    if (count > numVoiceSlots)
+        return false;
+
+    bool same = count == numOwnVoices;
+    for (int i = 0; same && i < count; ++i)
+        same = voices.getUnchecked (i) == knownVoices[i];
+    if (same)
+        return true;
+
+    // the voice list changed (voices are added once, before playing): look at each voice again
+    numOwnVoices = -1;
+    for (int i = 0; i < count; ++i)
+    {
+        knownVoices[i] = voices.getUnchecked (i);
+        ownVoices[i] = dynamic_cast<MarluneSynthVoice*> (knownVoices[i]);
+        if (ownVoices[i] == nullptr)
+            return false;
+    }
+    numOwnVoices = count;
+    return true;
 }
 
 //==================================================================================================

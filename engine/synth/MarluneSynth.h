@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/SaturatingFilter4.h"
 #include "engine/envelope/BreakpointEnvelope.h"
 #include "engine/synth/ModulationMatrix.h"
 #include "engine/synth/SynthHost.h"
@@ -15,6 +16,8 @@
 
     Settings the editor changes while voices play are atomic values read whole by the audio thread;
     the framework's lock guards the voice and sound lists and the note stack. */
+class MarluneSynthVoice;
+
 class MarluneSynth : public juce::Synthesiser
 {
 public:
@@ -46,6 +49,11 @@ public:
 
     /** Hard-stops every voice (no tail). Used before anything changes the model, the state or the mode. */
     void stopAllVoices();
+
+    /** Renders the voices with their filters side by side in groups of four (see renderVoices in the
+        source); off, each voice renders alone as the framework does it. Both sound the same to the bit.
+        For tests and measurements: change it only while no block renders. */
+    void setFiltersInGroups (bool shouldGroup) noexcept { filtersInGroups = shouldGroup; }
 
     //==============================================================================================
     // voice layers (message thread writes; see ActiveLayerSet for how the voices read them)
@@ -114,7 +122,17 @@ public:
     float timerVoiceFrequencies[numVoiceSlots] {};
     float timerVoiceCurveValues[numVoiceSlots] {};
 
+protected:
+    void renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
+    using juce::Synthesiser::renderVoices;
+
 private:
+    /** The voices as MarluneSynthVoice, in the framework's order; false when any voice is of another
+        kind (or there are more than the slots), which leaves the rendering to the framework. */
+    bool findOwnVoices() noexcept;
+    /** The sounding voices that play through the filter (a guess at the groups: either way sounds the same). */
+    int countFilteredVoices() const noexcept;
+
     /** Stops every active voice with a tail and forgets the held notes. */
     void releaseAllMono (float velocity);
     void clearNoteStack() noexcept;
@@ -157,6 +175,13 @@ private:
     int numHeldNotes = 0;
 
     int rampLengths[numRamps] { 800, 1000, 800, 1200, 100, 100 };
+
+    // voice rendering in groups (audio thread)
+    bool filtersInGroups = true;
+    veltora::SaturatingFilter4 groupFilter;
+    juce::SynthesiserVoice* knownVoices[numVoiceSlots] {};
+    MarluneSynthVoice* ownVoices[numVoiceSlots] {};
+    int numOwnVoices = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneSynth)
 };

@@ -402,20 +402,53 @@ void MarluneSynthVoice::storeHumanizeLanes() noexcept
 
 void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int start, int n)
 {
+    if (! beginBlock (n))
+        return;
+
+    filterInMix = true;
+    for (int done = 0; done < n && ! endedInBlock; done += maxStepBlock)
+    {
+        renderSpan (std::min (maxStepBlock, n - done));
+        addSpan (buffer, start + done);
+    }
+    endBlock();
+}
+
+void MarluneSynthVoice::renderUpToFilter (int n) noexcept
+{
+    jassert (n <= maxStepBlock);
+    if (! beginBlock (n))
+        return;
+    filterInMix = false;
+    renderSpan (std::min (n, maxStepBlock));
+}
+
+void MarluneSynthVoice::finishBlock (juce::AudioBuffer<float>& buffer, int start) noexcept
+{
+    if (! blockOpen)
+        return;
+    addSpan (buffer, start);
+    endBlock();
+}
+
+bool MarluneSynthVoice::beginBlock (int n) noexcept
+{
+    blockOpen = false;
+    spanCount = 0;
     if (gainRunner.getPosition() >= endedPosition)
     {
         endCurrentNote();
-        return;
+        return false;
     }
     if (model == nullptr || model->zoneCount <= 0)
-        return;
+        return false;
 
     layerCount = synth->getActiveLayers (layers);
 
     // per-block settings
-    const bool snhOn = param (P::snhEnabled) >= 0.5f;
-    const float snhAmount = 0.5f * param (P::snhAmount);
-    if (snhOn)
+    block.snhOn = param (P::snhEnabled) >= 0.5f;
+    block.snhAmount = 0.5f * param (P::snhAmount);
+    if (block.snhOn)
     {
         const float f = 9.5f * param (P::snhFrequency) + 0.5f;
         sampleAndHold.configure ((int) (sampleRate / f), param (P::snhSmoothing), 0.95f * param (P::snhTimeRandom));
@@ -437,24 +470,23 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
     filterResonance.rampLength = synth->getRampLength (MarluneSynth::filterResonanceRamp);
     filterResonance.setTarget (targets.get (3));
 
-    float compensation = 1.0f;
+    block.compensation = 1.0f;
     if (filterEnabled)
     {
         const float drive = param (P::filterDrive);
         const float d = drive * drive;
-        compensation = (1.0f - d) * 0.5f + 0.5f;
+        block.compensation = (1.0f - d) * 0.5f + 0.5f;
         filter.setDrive (d);
     }
     const float normalise = param (P::waveNormalize);
-    const bool polyLegatoMode = synth->getVoiceMode() == MarluneSynth::polyLegato;
+    block.polyLegatoMode = synth->getVoiceMode() == MarluneSynth::polyLegato;
 
-    const Float4 radiansPerSample (twoPi / sampleRate);
-    const Float4 twoPiVector (twoPi);
+    block.radiansPerSample = Float4 (twoPi / sampleRate);
 
     // the settings the vector pass shares for the block, each layer's repeated for two samples
     controls.pitchStrength = param (P::pitchStrength);
     controls.sampleRate = sampleRate;
-    controls.sampleAndHoldOn = snhOn;
+    controls.sampleAndHoldOn = block.snhOn;
     for (int k = 0; k < 8; ++k)
     {
         const int i = k & 3;
@@ -475,10 +507,22 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
     // block (never during one)
     layerReader.begin (oscillators, layerCount, model, normalise);
 
-    float* left = buffer.getWritePointer (0) + start;
-    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) + start : nullptr;
+    blockOpen = true;
+    endedInBlock = false;
+    blockLength = n;
+    return true;
+}
 
-    for (int done = 0; done < n;)
+void MarluneSynthVoice::renderSpan (int n) noexcept
+{
+    const bool snhOn = block.snhOn;
+    const float snhAmount = block.snhAmount;
+    const bool polyLegatoMode = block.polyLegatoMode;
+    const Float4 radiansPerSample = block.radiansPerSample;
+    const Float4 twoPiVector (twoPi);
+
+    int done = 0;
+    while (done < n)
     {
         /* 1. The control values of up to one chunk, in three passes:
               a. what must run in order, each recurrence through the chunk on its own: first the
@@ -569,7 +613,7 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
                                 Float4::load (controls.zoneFrequencies + 4 * j), Float4::load (controls.phaseSteps + 4 * j))
                 .store (layerOut + 4 * j);
 
-        // 2. the layers mixed in order, the legato fade, the filter and the output
+        // 2. the layers mixed in order and the legato fade; the filter's pole and resonance
         for (int j = 0; j < count; ++j)
         {
             float l = 0.0f, r = 0.0f;
@@ -587,6 +631,9 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
                 r *= ramp;
             }
 
+            auto& frame = filterFrames[done + j];
+            frame.left = l;
+            frame.right = r;
             if (filterEnabled)
             {
                 const float f0 = f0s[j];
@@ -594,27 +641,68 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
                 const float open = e * ffs[j];
                 const float open2 = open * open;
                 const float cutoff = std::clamp (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
-                const float resonance = std::clamp (0.7f * filterResonance.getNextValue() + 0.1f, 0.1f, 1.0f);
-                filter.tickStereo (l, r, cutoff, resonance);
-                l *= compensation;
-                r *= compensation;
+                frame.pole = filter.poleOf (cutoff);
+                frame.resonance = std::clamp (0.7f * filterResonance.getNextValue() + 0.1f, 0.1f, 1.0f);
+                if (filterInMix)
+                    filter.tickStereoAtPole (frame.left, frame.right, frame.pole, frame.resonance);
             }
-
-            const float gain = amps[j] * 0.25f;
-            left[done + j] += l * gain;
-            if (right != nullptr)
-                right[done + j] += r * gain;
+            spanGains[done + j] = amps[j] * 0.25f;
         }
 
         done += count;
         if (ended)
         {
-            silence();
-            clearCurrentNote();
+            endedInBlock = true;
             break;
         }
     }
 
+    spanCount = done;
+    // a note that ended leaves silence that holds the filter still, for a filter run over the whole block
+    for (int j = done; j < n; ++j)
+        filterFrames[j] = { 0.0f, 0.0f, 1.0f, 0.0f };
+}
+
+void MarluneSynthVoice::filterAlone() noexcept
+{
+    for (int j = 0; j < spanCount; ++j)
+    {
+        auto& frame = filterFrames[j];
+        filter.tickStereoAtPole (frame.left, frame.right, frame.pole, frame.resonance);
+    }
+}
+
+void MarluneSynthVoice::addSpan (juce::AudioBuffer<float>& buffer, int start) noexcept
+{
+    float* left = buffer.getWritePointer (0) + start;
+    float* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) + start : nullptr;
+    const float compensation = block.compensation;
+
+    for (int j = 0; j < spanCount; ++j)
+    {
+        float l = filterFrames[j].left, r = filterFrames[j].right;
+        if (filterEnabled)
+        {
+            l *= compensation;
+            r *= compensation;
+        }
+
+        const float gain = spanGains[j];
+        left[j] += l * gain;
+        if (right != nullptr)
+            right[j] += r * gain;
+    }
+}
+
+void MarluneSynthVoice::endBlock() noexcept
+{
+    if (endedInBlock)
+    {
+        silence();
+        clearCurrentNote();
+    }
+
+    blockOpen = false;
     layerReader.end();
     storeHumanizeLanes();
     publishShownState();

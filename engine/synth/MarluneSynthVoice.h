@@ -4,6 +4,7 @@
 #include "engine/dsp/Float4Smoother.h"
 #include "engine/dsp/LinearSmoother.h"
 #include "engine/dsp/SaturatingFilter.h"
+#include "engine/dsp/SaturatingFilter4.h"
 #include "engine/envelope/EnvelopeRunner.h"
 #include "engine/envelope/SegmentLanes.h"
 #include "engine/synth/DepthSampleAndHold.h"
@@ -56,6 +57,31 @@ public:
 
     float getCurrentDepth() const noexcept { return shown.depth.load (relaxed); }
 
+    //==============================================================================================
+    // A block in three steps, so that the synthesiser can filter several voices side by side between
+    // the first and the last (renderNextBlock takes the same steps for one voice alone, at any length):
+    // renderUpToFilter, then the filter (filterAlone, or SaturatingFilter4 over getFilterFrames with
+    // getFilter), then finishBlock. The voices must run each step in the order renderNextBlock would be
+    // called on them: the sample-and-hold draws from the random source that every voice shares.
+
+    /** The longest block the three steps take at once. */
+    static constexpr int maxStepBlock = 2048;
+
+    /** The block's settings, then every sample of it up to the filter: the layers mixed and faded,
+        and the filter's pole and resonance. `n` at most maxStepBlock. */
+    void renderUpToFilter (int n) noexcept;
+    /** How many frames wait for the filter after renderUpToFilter (the whole block, a note that ended
+        within it padded with silence); 0 when the filter is off or nothing was rendered. */
+    int getFramesToFilter() const noexcept { return blockOpen && filterEnabled && spanCount > 0 ? blockLength : 0; }
+    veltora::SaturatingFilter4::Frame* getFilterFrames() noexcept { return filterFrames; }
+    veltora::SaturatingFilter& getFilter() noexcept { return filter; }
+    /** Whether the current note plays through the filter (decided when it starts). */
+    bool usesFilter() const noexcept { return filterEnabled; }
+    /** The voice's own filter over the waiting frames. */
+    void filterAlone() noexcept;
+    /** Gain, output and the end of the block; the frames must have been filtered if they wait for it. */
+    void finishBlock (juce::AudioBuffer<float>& buffer, int start) noexcept;
+
     /** Ratio of a pitch-wheel position for a bend range given as the normalised parameter value. */
     static float pitchBendRatio (int wheel, float rangeNormalised) noexcept;
     /** Seconds of one envelope stage from its time v and velocity sensitivity g (both normalised) and
@@ -90,6 +116,28 @@ private:
     void loadHumanizeLanes() noexcept;
     void storeHumanizeLanes() noexcept;
     void silence() noexcept;
+
+    /** Per-block settings and the layer reader's start; false when the voice renders nothing. */
+    bool beginBlock (int n) noexcept;
+    /** The next `m` samples (at most maxStepBlock) up to the filter, into the frames and gains. */
+    void renderSpan (int m) noexcept;
+    void addSpan (juce::AudioBuffer<float>& buffer, int start) noexcept;
+    void endBlock() noexcept;
+
+    // what beginBlock reads for the whole block
+    struct BlockSettings
+    {
+        bool snhOn = false, polyLegatoMode = false;
+        float snhAmount = 0.0f, compensation = 1.0f;
+        veltora::Float4 radiansPerSample;
+    };
+    BlockSettings block;
+    bool blockOpen = false, endedInBlock = false;
+    bool filterInMix = false;   // alone, the voice filters each sample as it mixes it (one pass fewer)
+    int blockLength = 0, spanCount = 0;
+    // the samples of one span between the mix and the output: pre-filter frames and output gains
+    veltora::SaturatingFilter4::Frame filterFrames[maxStepBlock];
+    alignas (16) float spanGains[maxStepBlock];
 
     veltora::Float4 lfoPhase, lfoIncrement;
     float sampleRate = 44100.0f;

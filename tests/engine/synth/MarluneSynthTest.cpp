@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 using namespace synthtest;
 using veltora::VoiceLayer;
@@ -297,4 +299,65 @@ TEST (MarluneSynth, ModeChangeAndStopAll)
         EXPECT_FALSE (rig.voice (i).isGainEnvelopeActive());
         EXPECT_EQ (rig.voice (i).getCurrentFrequency(), -1.0f);
     }
+}
+
+// Voices filtered four at a time must sound exactly as voices rendered one after the other: 1 to 7
+// voices (so groups of four are full and partial), notes starting and ending inside blocks, voices with
+// and without the filter, resonance and cutoff differing per voice through the matrix, the drive
+// changing between blocks, the sample-and-hold drawing from the shared random source, and blocks
+// split by the MIDI events.
+TEST (MarluneSynth, VoicesFilteredInGroupsSoundAsVoicesAlone)
+{
+    const auto play = [] (bool grouped)
+    {
+        Rig rig (8, 48000.0, { 10, 20, 31, 40 });
+        auto& v = rig.host.values;
+        v[P::filterEnabled] = 1.0f;
+        v[P::filterDrive] = 0.3f;
+        v[P::filterResonance] = 0.6f;
+        v[P::snhEnabled] = 1.0f;
+        v[P::snhAmount] = 0.5f;
+        v[P::humanize] = 0.5f;
+        v[P::gainRelease] = 0.02f;
+        v[P::filterEnvAttack] = 0.2f;
+        rig.synth.getModulationMatrix().set (MarluneSynth::velocitySource, 3, 0.8f);
+        rig.synth.getModulationMatrix().set (MarluneSynth::keyPositionSource, 2, -0.6f);
+        const VoiceLayer layers[4] { { 1.0f, 0.4f, 1.0f }, { 0.3f, 1.0f, 1.5f }, { 0.6f, 0.6f, 0.75f }, { 0.2f, 0.5f, 2.0f } };
+        rig.synth.setVoiceLayers (layers, 0xf);
+        rig.synth.setFiltersInGroups (grouped);
+
+        std::vector<float> out;
+        for (int b = 0; b < 60; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b < 7)
+            {
+                // a voice without the filter among them: the switch is read when a note starts
+                v[P::filterEnabled] = b == 3 ? 0.0f : 1.0f;
+                midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * b, (juce::uint8) (20 + 15 * b)), 37 * b + 5);
+            }
+            if (b >= 20 && b < 27)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 40 + 3 * (b - 20)), 50 * (b - 20) + 11);
+            if (b == 40)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 52, (juce::uint8) 99), 200);
+            v[P::filterDrive] = 0.3f + 0.01f * (float) (b % 9);
+            const auto block = rig.render (480, midi);
+            out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + 480);
+            out.insert (out.end(), block.getReadPointer (1), block.getReadPointer (1) + 480);
+        }
+        return out;
+    };
+
+    const auto alone = play (false);
+    const auto grouped = play (true);
+    ASSERT_EQ (alone.size(), grouped.size());
+    double energy = 0.0;
+    for (float x : alone)
+        energy += (double) x * x;
+    EXPECT_GT (energy, 1.0); // the phrase sounds
+    size_t firstDifference = 0;
+    while (firstDifference < alone.size()
+           && std::memcmp (&alone[firstDifference], &grouped[firstDifference], sizeof (float)) == 0)
+        ++firstDifference;
+    EXPECT_EQ (alone.size(), firstDifference) << "first differing sample (left and right blocks of 480 in turn)";
 }

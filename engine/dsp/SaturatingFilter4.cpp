@@ -1,0 +1,128 @@
+#include "engine/dsp/SaturatingFilter4.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veltora
+{
+
+SaturatingFilter4::SaturatingFilter4()
+{
+    // the same points, scale and offset as the framework's lookup-table transform that fills the
+    // single filter's table, so that both interpolate between the same numbers
+    scaler = (float) (tablePoints - 1) / (tableEnd - tableStart);
+    offset = -tableStart * scaler;
+
+    float values[tablePoints + 1];
+    for (int i = 0; i < tablePoints; ++i)
+        values[i] = std::tanh (juce::jlimit (tableStart, tableEnd,
+                                             juce::jmap ((float) i, 0.0f, (float) (tablePoints - 1), tableStart, tableEnd)));
+    values[tablePoints] = values[tablePoints - 1];
+
+    for (int i = 0; i < tablePoints; ++i)
+        table[i] = { values[i], values[i + 1] - values[i] };
+    table[tablePoints] = { values[tablePoints], 0.0f };
+}
+
+Float4 SaturatingFilter4::saturate (Float4 v) const noexcept
+{
+    // min before max, with the operands in this order, as the single filter's clamp: NaN lands on the
+    // top end of the table instead of indexing outside it
+    const __m128 clamped = _mm_max_ps (_mm_min_ps (v.v, _mm_set1_ps (tableEnd)), _mm_set1_ps (tableStart));
+    const __m128 index = _mm_add_ps (_mm_mul_ps (clamped, _mm_set1_ps (scaler)), _mm_set1_ps (offset));
+    const __m128i whole = _mm_cvttps_epi32 (index);
+    const __m128 fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+
+    alignas (16) int i[4];
+    _mm_store_si128 (reinterpret_cast<__m128i*> (i), whole);
+    const auto pair = [this] (int k) { return reinterpret_cast<const __m64*> (&table[k]); };
+    const __m128 p01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (i[0])), pair (i[1]));
+    const __m128 p23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (i[2])), pair (i[3]));
+    const __m128 value = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0));
+    const __m128 step = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1));
+    return _mm_add_ps (value, _mm_mul_ps (fraction, step));
+}
+
+void SaturatingFilter4::process (SaturatingFilter* const filters[], Frame* const frames[], int numLanes,
+                                 int count) noexcept
+{
+    numLanes = std::clamp (numLanes, 1, 4);
+
+    // An idle lane repeats lane 0's input with a state of its own, and nothing of it is kept: its
+    // frames are lane 0's, written before lane 0's own (see the stores below), and its state is dropped.
+    SaturatingFilter* f[4];
+    Frame* in[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        f[k] = filters[k < numLanes ? k : 0];
+        in[k] = frames[k < numLanes ? k : 0];
+    }
+
+    const auto perLane = [&f] (auto field) { return Float4 (field (*f[0]), field (*f[1]), field (*f[2]), field (*f[3])); };
+    const Float4 k0 = perLane ([] (const SaturatingFilter& s) { return s.inputDrive; });
+    const Float4 k4 = perLane ([] (const SaturatingFilter& s) { return s.feedbackDrive; });
+    const Float4 k8 = perLane ([] (const SaturatingFilter& s) { return s.inputGain; });
+    const Float4 k12 = perLane ([] (const SaturatingFilter& s) { return s.feedbackGain; });
+    const Float4 g = perLane ([] (const SaturatingFilter& s) { return s.feedbackCompensation; });
+    Float4 c[5];
+    for (size_t i = 0; i < 5; ++i)
+        c[i] = perLane ([i] (const SaturatingFilter& s) { return s.outputMix[i]; });
+
+    Float4 states[2][5];
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t i = 0; i < 5; ++i)
+        {
+            alignas (16) float lanes[4] {};
+            for (int k = 0; k < numLanes; ++k)
+                lanes[k] = f[k]->channelStates[ch][i];
+            states[ch][i] = Float4::load (lanes);
+        }
+
+    const Float4 one (1.0f), aScale (3.0f / 13.0f), bScale (10.0f / 13.0f), four (4.0f);
+
+    // the operations of SaturatingFilter::tickWith, lane by lane
+    const auto tick = [&] (Float4 x, Float4 e, Float4 a, Float4 b, Float4 fourR, Float4 (&s)[5]) noexcept
+    {
+        const Float4 u = saturate (k0 * x) * k8;
+        const Float4 n0 = u - fourR * (saturate (k4 * s[4]) * k12 - g * u);
+        const Float4 n1 = a * s[0] + e * s[1] + b * n0;
+        const Float4 n2 = a * s[1] + e * s[2] + b * n1;
+        const Float4 n3 = a * s[2] + e * s[3] + b * n2;
+        const Float4 n4 = a * s[3] + e * s[4] + b * n3;
+        s[0] = n0;
+        s[1] = n1;
+        s[2] = n2;
+        s[3] = n3;
+        s[4] = n4;
+        return c[0] * n0 + c[1] * n1 + c[2] * n2 + c[3] * n3 + c[4] * n4;
+    };
+
+    for (int j = 0; j < count; ++j)
+    {
+        // four frames, one per lane, turned into a vector of lefts, of rights, of poles, of resonances
+        __m128 left = _mm_load_ps (&in[0][j].left), right = _mm_load_ps (&in[1][j].left),
+               pole = _mm_load_ps (&in[2][j].left), resonance = _mm_load_ps (&in[3][j].left);
+        _MM_TRANSPOSE4_PS (left, right, pole, resonance);
+
+        const Float4 e (pole);
+        const Float4 a = (one - e) * aScale;
+        const Float4 b = (one - e) * bScale;
+        const Float4 fourR = four * Float4 (resonance);
+        left = tick (left, e, a, b, fourR, states[0]).v;
+        right = tick (right, e, a, b, fourR, states[1]).v;
+
+        _MM_TRANSPOSE4_PS (left, right, pole, resonance);
+        // lane 0 last: an idle lane's frame is lane 0's, which must end up holding lane 0's output
+        _mm_store_ps (&in[3][j].left, resonance);
+        _mm_store_ps (&in[2][j].left, pole);
+        _mm_store_ps (&in[1][j].left, right);
+        _mm_store_ps (&in[0][j].left, left);
+    }
+
+    for (int k = 0; k < numLanes; ++k)
+        for (size_t ch = 0; ch < 2; ++ch)
+            for (size_t i = 0; i < 5; ++i)
+                f[k]->channelStates[ch][i] = states[ch][i].get (k);
+}
+
+} // namespace veltora
