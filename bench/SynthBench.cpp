@@ -1,3 +1,4 @@
+#include "engine/dsp/VectorPath.h"
 #include "engine/processor/MarluneAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -5,8 +6,21 @@
 #include <cmath>
 
 // The voice engine under full load: all four layers, filter, sample-and-hold and both LFOs on.
+// Each benchmark runs on both vector paths: /wide:0 holds the SSE2 baseline, /wide:1 takes AVX2 where
+// the processor has it (the "avx2" counter says which path ran).
 namespace
 {
+    /** Holds the baseline for the benchmark's argument 0 until the benchmark ends. */
+    struct PathChoice
+    {
+        explicit PathChoice (benchmark::State& state)
+        {
+            VectorPath::holdBaseline (state.range (0) == 0);
+            state.counters["avx2"] = VectorPath::active() == VectorPath::Kind::avx2 ? 1 : 0;
+        }
+        ~PathChoice() { VectorPath::holdBaseline (false); }
+    };
+
     using P = veltora::ParameterTable::Index;
     constexpr double rate = 48000.0;
     constexpr int block = 512;
@@ -42,6 +56,7 @@ namespace
 static void processor24Voices (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    const PathChoice path (state);
     MarluneAudioProcessor processor;
     setUpFullLoad (processor);
     juce::AudioBuffer<float> buffer (2, block);
@@ -60,7 +75,7 @@ static void processor24Voices (benchmark::State& state)
     state.counters["voices"] = sounding;
     state.counters["realtime_factor"] = benchmark::Counter ((double) block / rate, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK (processor24Voices)->Unit (benchmark::kMicrosecond);
+BENCHMARK (processor24Voices)->Unit (benchmark::kMicrosecond)->ArgName ("wide")->Arg (0)->Arg (1);
 
 namespace
 {
@@ -91,16 +106,18 @@ namespace
 static void oneVoice (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    const PathChoice path (state);
     MarluneAudioProcessor processor;
     timeOneVoice (state, processor, 40, 60);
 }
-BENCHMARK (oneVoice)->Unit (benchmark::kMicrosecond);
+BENCHMARK (oneVoice)->Unit (benchmark::kMicrosecond)->ArgName ("wide")->Arg (0)->Arg (1);
 
 // One voice over a model of many zones, as an imported recording gives: every layer crossfades
 // between two zones, so it reads two bucket curves and two wave pairs per sample.
 static void oneVoiceAcrossZones (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    const PathChoice path (state);
     MarluneAudioProcessor processor;
     auto& model = processor.getAudioModel();
     for (int bucket = 4; bucket < AudioModel::numBuckets; bucket += 6)
@@ -120,4 +137,4 @@ static void oneVoiceAcrossZones (benchmark::State& state)
     model.updateZones();
     timeOneVoice (state, processor, 62, 100); // its layers' keys fall inside zones
 }
-BENCHMARK (oneVoiceAcrossZones)->Unit (benchmark::kMicrosecond);
+BENCHMARK (oneVoiceAcrossZones)->Unit (benchmark::kMicrosecond)->ArgName ("wide")->Arg (0)->Arg (1);

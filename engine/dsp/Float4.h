@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <emmintrin.h>
 
+#include "engine/dsp/LaneMaths.h"
+
 namespace veltora
 {
 
@@ -207,116 +209,50 @@ inline Float4 exp (Float4 input) noexcept
     return _mm_mul_ps (y, _mm_castsi128_ps (k));
 }
 
+/** The lane operations of SSE2 for the shared Cephes routines of LaneMaths.h. */
+struct Sse2Lanes
+{
+    using F = __m128;
+    using I = __m128i;
+    static constexpr int width = 4;
+    static F load (const float* aligned16) noexcept { return _mm_load_ps (aligned16); }
+    static void store (float* aligned16, F a) noexcept { _mm_store_ps (aligned16, a); }
+    /** The value of one sample in all four lanes. */
+    static F broadcastQuads (const float* p) noexcept { return _mm_set1_ps (p[0]); }
+    static F set (float x) noexcept { return _mm_set1_ps (x); }
+    static I setInt (int x) noexcept { return _mm_set1_epi32 (x); }
+    static F bits (int x) noexcept { return _mm_castsi128_ps (_mm_set1_epi32 (x)); }
+    static F add (F a, F b) noexcept { return _mm_add_ps (a, b); }
+    static F sub (F a, F b) noexcept { return _mm_sub_ps (a, b); }
+    static F mul (F a, F b) noexcept { return _mm_mul_ps (a, b); }
+    static F div (F a, F b) noexcept { return _mm_div_ps (a, b); }
+    static F min (F a, F b) noexcept { return _mm_min_ps (a, b); }
+    static F max (F a, F b) noexcept { return _mm_max_ps (a, b); }
+    static F bitAnd (F a, F b) noexcept { return _mm_and_ps (a, b); }
+    static F andNot (F a, F b) noexcept { return _mm_andnot_ps (a, b); }
+    static F bitOr (F a, F b) noexcept { return _mm_or_ps (a, b); }
+    static F bitXor (F a, F b) noexcept { return _mm_xor_ps (a, b); }
+    static F lessThan (F a, F b) noexcept { return _mm_cmplt_ps (a, b); }
+    static F lessOrEqual (F a, F b) noexcept { return _mm_cmple_ps (a, b); }
+    static F greaterThan (F a, F b) noexcept { return _mm_cmpgt_ps (a, b); }
+    static I truncateToInt (F a) noexcept { return _mm_cvttps_epi32 (a); }
+    static F toFloat (I a) noexcept { return _mm_cvtepi32_ps (a); }
+    static F asFloat (I a) noexcept { return _mm_castsi128_ps (a); }
+    static I asInt (F a) noexcept { return _mm_castps_si128 (a); }
+    static I addInt (I a, I b) noexcept { return _mm_add_epi32 (a, b); }
+    static I subInt (I a, I b) noexcept { return _mm_sub_epi32 (a, b); }
+    static I andInt (I a, I b) noexcept { return _mm_and_si128 (a, b); }
+    static I andNotInt (I a, I b) noexcept { return _mm_andnot_si128 (a, b); }
+    static I equalInt (I a, I b) noexcept { return _mm_cmpeq_epi32 (a, b); }
+    static I shiftLeft29 (I a) noexcept { return _mm_slli_epi32 (a, 29); }
+    static I shiftRight23 (I a) noexcept { return _mm_srli_epi32 (a, 23); }
+};
+
 /** Natural logarithm; NaN in lanes <= 0, denormal inputs are treated as the smallest normal number. */
-inline Float4 log (Float4 input) noexcept
-{
-    using namespace float4detail;
-    const __m128 invalid = _mm_cmple_ps (input.v, _mm_setzero_ps());
-    __m128 x = _mm_max_ps (input.v, bits (0x00800000));
-
-    __m128i e32 = _mm_srli_epi32 (_mm_castps_si128 (x), 23);
-    x = _mm_and_ps (x, bits (~0x7f800000));
-    x = _mm_or_ps (x, constant (0.5f));
-    e32 = _mm_sub_epi32 (e32, constantInt (0x7f));
-    __m128 e = _mm_add_ps (_mm_cvtepi32_ps (e32), constant (1.0f));
-
-    const __m128 mask = _mm_cmplt_ps (x, constant (0.707106781186547524f));
-    __m128 tmp = _mm_and_ps (x, mask);
-    x = _mm_sub_ps (x, constant (1.0f));
-    e = _mm_sub_ps (e, _mm_and_ps (constant (1.0f), mask));
-    x = _mm_add_ps (x, tmp);
-
-    const __m128 z = _mm_mul_ps (x, x);
-    __m128 y = constant (7.0376836292E-2f);
-    y = _mm_add_ps (_mm_mul_ps (y, x), constant (-1.1514610310E-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, x), constant (1.1676998740E-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, x), constant (-1.2420140846E-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, x), constant (1.4249322787E-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, x), constant (-1.6668057665E-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, x), constant (2.0000714765E-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, x), constant (-2.4999993993E-1f));
-    y = _mm_add_ps (_mm_mul_ps (y, x), constant (3.3333331174E-1f));
-    y = _mm_mul_ps (_mm_mul_ps (y, x), z);
-
-    y = _mm_add_ps (y, _mm_mul_ps (e, constant (-2.12194440e-4f)));
-    y = _mm_sub_ps (y, _mm_mul_ps (z, constant (0.5f)));
-    x = _mm_add_ps (x, y);
-    x = _mm_add_ps (x, _mm_mul_ps (e, constant (0.693359375f)));
-    return _mm_or_ps (x, invalid); // all bits set: NaN
-}
-
-namespace float4detail
-{
-    // Beyond 2^24 neighbouring floats lie more than a radian apart, so an argument carries no phase
-    // any more, and from about 1.7e9 the octant index overflows 32 bits and the polynomials run off
-    // to infinity. Such lanes are read as 0 (as Cephes' own sinf does), which keeps every finite
-    // argument's result within [-1, 1]; NaN stays NaN.
-    inline __m128 dropPhaselessArguments (__m128 absX) noexcept
-    {
-        return _mm_andnot_ps (_mm_cmpgt_ps (absX, constant (16777216.0f)), absX);
-    }
-
-    // Shared body of sin and cos: reduction by 4/π with π/4 in three parts, then the polynomial
-    // that suits the octant, then the sign.
-    inline __m128 sinCosPoly (__m128 x, __m128 y, __m128 polyMask, __m128 signBit) noexcept
-    {
-        x = _mm_add_ps (x, _mm_mul_ps (y, constant (-0.78515625f)));
-        x = _mm_add_ps (x, _mm_mul_ps (y, constant (-2.4187564849853515625e-4f)));
-        x = _mm_add_ps (x, _mm_mul_ps (y, constant (-3.77489497744594108e-8f)));
-
-        const __m128 z = _mm_mul_ps (x, x);
-        __m128 c = constant (2.443315711809948E-005f);
-        c = _mm_add_ps (_mm_mul_ps (c, z), constant (-1.388731625493765E-003f));
-        c = _mm_add_ps (_mm_mul_ps (c, z), constant (4.166664568298827E-002f));
-        c = _mm_mul_ps (_mm_mul_ps (c, z), z);
-        c = _mm_sub_ps (c, _mm_mul_ps (z, constant (0.5f)));
-        c = _mm_add_ps (c, constant (1.0f));
-
-        __m128 s = constant (-1.9515295891E-4f);
-        s = _mm_add_ps (_mm_mul_ps (s, z), constant (8.3321608736E-3f));
-        s = _mm_add_ps (_mm_mul_ps (s, z), constant (-1.6666654611E-1f));
-        s = _mm_mul_ps (_mm_mul_ps (s, z), x);
-        s = _mm_add_ps (s, x);
-
-        const __m128 r = _mm_or_ps (_mm_and_ps (polyMask, s), _mm_andnot_ps (polyMask, c));
-        return _mm_xor_ps (r, signBit);
-    }
-}
-
-inline Float4 sin (Float4 input) noexcept
-{
-    using namespace float4detail;
-    __m128 signBit = _mm_and_ps (input.v, bits ((int) 0x80000000));
-    const __m128 x = dropPhaselessArguments (_mm_and_ps (input.v, bits (0x7fffffff)));
-    __m128 y = _mm_mul_ps (x, constant (1.27323954473516f));
-
-    __m128i j = _mm_cvttps_epi32 (y);
-    j = _mm_add_epi32 (j, constantInt (1));
-    j = _mm_and_si128 (j, constantInt (~1));
-    y = _mm_cvtepi32_ps (j);
-
-    const __m128 swapSign = _mm_castsi128_ps (_mm_slli_epi32 (_mm_and_si128 (j, constantInt (4)), 29));
-    const __m128 polyMask = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_and_si128 (j, constantInt (2)), _mm_setzero_si128()));
-    signBit = _mm_xor_ps (signBit, swapSign);
-    return sinCosPoly (x, y, polyMask, signBit);
-}
-
-inline Float4 cos (Float4 input) noexcept
-{
-    using namespace float4detail;
-    const __m128 x = dropPhaselessArguments (_mm_and_ps (input.v, bits (0x7fffffff)));
-    __m128 y = _mm_mul_ps (x, constant (1.27323954473516f));
-
-    __m128i j = _mm_cvttps_epi32 (y);
-    j = _mm_add_epi32 (j, constantInt (1));
-    j = _mm_and_si128 (j, constantInt (~1));
-    y = _mm_cvtepi32_ps (j);
-    j = _mm_sub_epi32 (j, constantInt (2));
-
-    const __m128 signBit = _mm_castsi128_ps (_mm_slli_epi32 (_mm_andnot_si128 (j, constantInt (4)), 29));
-    const __m128 polyMask = _mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_and_si128 (j, constantInt (2)), _mm_setzero_si128()));
-    return sinCosPoly (x, y, polyMask, signBit);
-}
+inline Float4 log (Float4 input) noexcept { return lanemaths::log<Sse2Lanes> (input.v); }
+/** Sine and cosine of any finite argument, within [-1, 1]. */
+inline Float4 sin (Float4 input) noexcept { return lanemaths::sin<Sse2Lanes> (input.v); }
+inline Float4 cos (Float4 input) noexcept { return lanemaths::cos<Sse2Lanes> (input.v); }
 
 /** a^b = exp (b·log (a)); NaN where a <= 0. */
 inline Float4 pow (Float4 a, Float4 b) noexcept { return exp (b * log (a)); }

@@ -25,6 +25,7 @@ void SegmentLanes::forget() noexcept
         above[i] = atMost[i] = x0[i] = curveX[i] = y0[i] = curveY[i] = y1[i] = 0.0f;
         width[i] = 1.0f;
     }
+    stale = 0xf;
 }
 
 void SegmentLanes::takeSegment (int lane) noexcept

@@ -8,45 +8,59 @@
 /*  Four curve readers side by side, one per vector lane: each lane keeps the segment its reader
     evaluated last, laid out so that the four segments' two Bezier steps run as one set of vector
     operations. A lane is refilled (by the caller's refill, which may rebuild a segment as a released
-    envelope runner does) when its position leaves the kept segment, its curve was republished, or
-    its reader restarted (a new epoch). The lanes compute exactly what BreakpointEnvelope computes
-    for one position, operation for operation, so the values are the same to the bit.
-    Audio thread only. */
+    envelope runner does) when its position leaves the kept segment or the lane was marked stale.
+
+    Whether a kept segment still belongs to its curve (the curve republished, its reader restarted
+    with a new epoch, or the lane given another curve) is asked once per block in checkKept, and by
+    the owner's markStale, rather than on every sample: a curve changes between blocks (an edit
+    published meanwhile is taken at the next block), and a runner starts or releases only between
+    them. The lanes compute exactly what BreakpointEnvelope computes for one position, operation for
+    operation, so the values are the same to the bit. Audio thread only. */
 class SegmentLanes
 {
 public:
     SegmentLanes() noexcept { forget(); }
 
+    /** Drops every kept segment. */
     void forget() noexcept;
 
-    /** The curves at x in the lanes set in `lanes`; other lanes hold no meaning. `refill (lane, x)`
-        must fill `segment[lane]` for x (owner and generation included); `epochs` may be null. */
-    template <typename Refill>
-    veltora::Float4 evaluate (veltora::Float4 x, int lanes, const uint32_t* epochs, Refill&& refill) noexcept
+    /** Marks stale the lanes (of `lanes`) whose kept segment no longer belongs to their curve: the
+        curve was republished, another curve was given, or the reader restarted (a changed epoch;
+        `epochs` may be null). Once per block, before the lanes are evaluated. */
+    void checkKept (int lanes, const uint32_t* epochs) noexcept
     {
-        alignas (16) float xs[4];
-        x.store (xs);
         for (int i = 0; i < 4; ++i)
             if ((lanes >> i) & 1)
             {
                 const uint32_t e = epochs != nullptr ? epochs[i] : 0u;
-                if (segment[i].owner != envelope[i] || segment[i].generation != envelope[i]->refreshedGeneration()
-                    || epoch[i] != e)
-                {
-                    refill (i, xs[i]);
-                    epoch[i] = e;
-                    takeSegment (i);
-                }
+                if (envelope[i] == nullptr || segment[i].owner != envelope[i]
+                    || segment[i].generation != envelope[i]->refreshedGeneration() || epoch[i] != e)
+                    stale |= 1 << i;
+                epoch[i] = e;
             }
+    }
 
-        const int missed = lanes & ~holding (x);
+    /** The lane reads another curve (or its reader restarted) from the next evaluation on. */
+    void markStale (int lane) noexcept { stale |= 1 << lane; }
+
+    /** The curves at x in the lanes set in `lanes`; other lanes hold no meaning. `refill (lane, x)`
+        must fill `segment[lane]` for x (owner and generation included). */
+    template <typename Refill>
+    veltora::Float4 evaluate (veltora::Float4 x, int lanes, Refill&& refill) noexcept
+    {
+        const int missed = lanes & (stale | ~holding (x));
         if (missed != 0)
+        {
+            alignas (16) float xs[4];
+            x.store (xs);
             for (int i = 0; i < 4; ++i)
                 if ((missed >> i) & 1)
                 {
                     refill (i, xs[i]);
                     takeSegment (i);
                 }
+            stale &= ~missed;
+        }
         return values (x);
     }
 
@@ -60,5 +74,6 @@ private:
     veltora::Float4 values (veltora::Float4 x) const noexcept;
 
     uint32_t epoch[4] {};
+    int stale = 0xf;
     alignas (16) float top[4], stage[4], above[4], atMost[4], x0[4], width[4], curveX[4], y0[4], curveY[4], y1[4];
 };

@@ -62,7 +62,7 @@ LayerQuad::LayerQuad() noexcept
 //==================================================================================================
 Float4 LayerQuad::evaluateCurves (SegmentLanes& curves, Float4 depths, int lanes) noexcept
 {
-    return curves.evaluate (depths, lanes, nullptr, [&curves] (int lane, float x) {
+    return curves.evaluate (depths, lanes, [&curves] (int lane, float x) {
         curves.envelope[lane]->refillSegment (x, curves.segment[lane]);
     });
 }
@@ -72,7 +72,6 @@ void LayerQuad::WaveLanes::forget() noexcept
 {
     for (int i = 0; i < 4; ++i)
     {
-        zone[i] = nullptr;
         index[i] = -1;
         samplesA[i] = samplesB[i] = silentSamples;
         lengthA[i] = lengthB[i] = 1.0f;
@@ -81,11 +80,11 @@ void LayerQuad::WaveLanes::forget() noexcept
         single[i] = 0;
         empty[i] = -1;
     }
+    stale = 0xf;
 }
 
 void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveIndex, float n) noexcept
 {
-    zone[lane] = z;
     index[lane] = waveIndex;
     empty[lane] = -1;
     samplesA[lane] = samplesB[lane] = silentSamples;
@@ -134,11 +133,19 @@ Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 c
     const __m128 waveIndex = _mm_min_ps (truncated (k), countLess1.v);
     const __m128 fr = _mm_sub_ps (k, waveIndex);
 
-    alignas (16) int32_t indices[4];
-    storeInts (waveIndex, indices);
-    for (int i = 0; i < 4; ++i)
-        if (((lanes >> i) & 1) && (zone[i] != zones[i] || index[i] != indices[i]))
-            refill (i, zones[i], indices[i], n);
+    // a lane keeps its wave pair while its zone (see markStale) and its wave index stay
+    const __m128i wanted = _mm_cvttps_epi32 (waveIndex);
+    const int kept = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (wanted, _mm_load_si128 (reinterpret_cast<const __m128i*> (index)))));
+    const int missing = lanes & (stale | ~kept);
+    if (missing != 0)
+    {
+        alignas (16) int32_t indices[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (indices), wanted);
+        for (int i = 0; i < 4; ++i)
+            if ((missing >> i) & 1)
+                refill (i, zones[i], indices[i], n);
+        stale &= ~missing;
+    }
 
     const CycleLanes a = indexInCycle (_mm_load_ps (lengthA), _mm_load_ps (lastA), _mm_load_ps (wrapA), phase.v);
     const CycleLanes b = indexInCycle (_mm_load_ps (lengthB), _mm_load_ps (lastB), _mm_load_ps (wrapB), phase.v);
@@ -222,6 +229,10 @@ void LayerQuad::takeZone (int lane, const Marlune::Bucket* z) noexcept
     };
     primaryCurves.envelope[lane] = curveOf (z);
     partnerCurves.envelope[lane] = curveOf (partner);
+    primaryCurves.markStale (lane);
+    partnerCurves.markStale (lane);
+    primaryWaves.markStale (lane);
+    partnerWaves.markStale (lane);
 }
 
 void LayerQuad::advancePhases (Float4 steps, int lanes) noexcept

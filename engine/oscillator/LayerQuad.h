@@ -37,14 +37,15 @@ private:
     /** One zone per lane, read between the two waves kept for its position. */
     struct WaveLanes
     {
-        const Marlune::Bucket* zone[4] {};
-        int index[4] {};
+        alignas (16) int32_t index[4] {};
+        int stale = 0xf;   // lanes whose zone changed: refilled at their next read
         const int16_t* samplesA[4] {};
         const int16_t* samplesB[4] {};
         alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4], da[4], db[4];
         alignas (16) int32_t single[4], empty[4];
 
         void forget() noexcept;
+        void markStale (int lane) noexcept { stale |= 1 << lane; }
         void refill (int lane, const Marlune::Bucket* z, int waveIndex, float normalise) noexcept;
         veltora::Float4 read (const Marlune::Bucket* const* zones, veltora::Float4 countLess1, veltora::Float4 x,
                               veltora::Float4 phase, float normalise, int lanes) noexcept;

@@ -15,7 +15,6 @@ namespace
 {
     constexpr float twoPi = 6.283185307179586f;
     constexpr float endedPosition = 3.9999f;
-    constexpr float semitonesPerNeper = 17.312340490667561f; // 12 / ln 2: a natural log in semitones
     constexpr int chunkLength = 64;   // samples read through their layers before they are mixed and filtered
 
     enum Stage { attack = 0, decay, loop, release };
@@ -38,6 +37,17 @@ namespace
     const Float4 lfoTargetScale { 0.15f, 0.5f, 1.0f, 0.8f };
 
     float noteFrequency (int note) noexcept { return 440.0f * std::pow (2.0f, (float) (note - 69) / 12.0f); }
+
+    /** The smoother's next `count` values, as many getNextValue calls would give them. */
+    void nextValues (LinearSmoother& smoother, float* out, int count) noexcept
+    {
+        int j = 0;
+        for (; j < count && smoother.remaining > 0; ++j)
+            out[j] = smoother.getNextValue();
+        const float target = smoother.target;
+        for (; j < count; ++j)
+            out[j] = target;
+    }
 
     /** Moves each base value toward 1 (positive amount) or 0 (negative), in proportion to the room left. */
     Float4 applyMatrix (Float4 base, Float4 sources, const ModulationMatrix& matrix) noexcept
@@ -435,17 +445,31 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
         compensation = (1.0f - d) * 0.5f + 0.5f;
         filter.setDrive (d);
     }
-    const float pitchStrength = param (P::pitchStrength);
     const float normalise = param (P::waveNormalize);
     const bool polyLegatoMode = synth->getVoiceMode() == MarluneSynth::polyLegato;
 
     const Float4 radiansPerSample (twoPi / sampleRate);
-    float ratios[4] { 1.0f, 1.0f, 1.0f, 1.0f };
-    for (int i = 0; i < layerCount; ++i)
-        ratios[i] = layers[i].pitchRatio;
-    const Float4 layerRatio = Float4::loadUnaligned (ratios);
-
     const Float4 twoPiVector (twoPi);
+
+    // the settings the vector pass shares for the block, each layer's repeated for two samples
+    controls.pitchStrength = param (P::pitchStrength);
+    controls.sampleRate = sampleRate;
+    controls.sampleAndHoldOn = snhOn;
+    for (int k = 0; k < 8; ++k)
+    {
+        const int i = k & 3;
+        controls.layerRatio[k] = i < layerCount ? layers[i].pitchRatio : 1.0f;
+        controls.layerDetune[k] = layerDetune.get (i);
+        controls.driftAmountDepth[k] = driftAmountDepth.get (i);
+        controls.driftAmountFrequency[k] = driftAmountFrequency.get (i);
+    }
+
+    // the runners start and release only between blocks, and curves are published between them
+    {
+        const uint32_t epochs[4] { gainRunner.getEpoch(), pitchRunner.getEpoch(), depthRunner.getEpoch(),
+                                   filterRunner.getEpoch() };
+        envelopeLanes.checkKept (0xf, epochs);
+    }
 
     // what the layer reader keeps points into the model, which may have been edited since the last
     // block (never during one)
@@ -456,9 +480,14 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
 
     for (int done = 0; done < n;)
     {
-        // 1. the control values of up to one chunk, sample by sample, and the four layers read with them
-        alignas (16) float amps[chunkLength], f0s[chunkLength], ffs[chunkLength], filterEnvelope[chunkLength],
-            layerOut[4 * chunkLength];
+        /* 1. The control values of up to one chunk, in three passes:
+              a. what must run in order, each recurrence through the chunk on its own: first the
+                 envelopes (the gain's end sets how many samples sound), then for those samples the
+                 smoothers, the LFO phases, the sample-and-hold's draws and the drift phases;
+              b. many samples at a time, on the widest vector path: the LFO and drift sines, each
+                 sample's pitch and depth, and every layer's zone key, position and phase step;
+              c. sample by sample, the four layers read with them. */
+        alignas (16) float amps[chunkLength], ffs[chunkLength], filterEnvelope[chunkLength], layerOut[4 * chunkLength];
         const int todo = std::min (chunkLength, n - done);
         int count = 0;
         bool ended = false;
@@ -467,67 +496,78 @@ void MarluneSynthVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int s
             // the four envelopes' values at their positions at once; each runner then advances where
             // it used to step (the filter's only while the filter plays)
             alignas (16) float envelopeValues[4];
-            {
-                const Float4 positions (gainRunner.position, pitchRunner.position, depthRunner.position,
-                                        filterRunner.position);
-                const uint32_t epochs[4] { gainRunner.getEpoch(), pitchRunner.getEpoch(), depthRunner.getEpoch(),
-                                           filterRunner.getEpoch() };
-                envelopeLanes.evaluate (positions, 0xf, epochs, [this] (int lane, float x) {
-                    runnerOfLane (lane).locate (x, envelopeLanes.segment[lane]);
-                }).store (envelopeValues);
-            }
+            envelopeLanes.evaluate (Float4 (gainRunner.position, pitchRunner.position, depthRunner.position,
+                                            filterRunner.position),
+                                    0xf, [this] (int lane, float x) { runnerOfLane (lane).locate (x, envelopeLanes.segment[lane]); })
+                .store (envelopeValues);
 
-            const float g = envelopeValues[0];
-            gainRunner.advance (g);
+            gainRunner.advance (envelopeValues[0]);
             if (gainRunner.getPosition() >= endedPosition)
             {
                 ended = true;
                 break;
             }
-            amps[count] = g * gainStrength.getNextValue();
-
-            const Float4 o = lfoTargets.getNextValue();
-            lfoIncrement = (rotateLeft (o) * 19.9f + 0.1f) * radiansPerSample;
-            const Float4 w = veltora::sin (lfoPhase);
-            lfoPhase = wrapDown (lfoPhase + lfoIncrement, twoPiVector);
-
-            const float lfoPitch = 1.0f + pitchLfoFade.getNextValue() * w.lane0() * o.lane0();
-            const float lfoDepth = 1.0f + depthLfoFade.getNextValue() * w.lane2() * o.lane2();
-
-            const float f = pitch.getNextValue() * pitchBend.getNextValue();
-            const float ds = depthStrength.getNextValue();
-            ffs[count] = filterFrequency.getNextValue();
-
+            amps[count] = envelopeValues[0];
             pitchRunner.advance (envelopeValues[1]);
             depthRunner.advance (envelopeValues[2]);
             filterEnvelope[count] = envelopeValues[3];
             if (filterEnabled)
                 filterRunner.advance (envelopeValues[3]);
+            controls.pitchEnvelope[count] = envelopeValues[1];
+            controls.depthEnvelope[count] = envelopeValues[2];
+        }
 
-            const float f0 = (1.0f + 0.5f * envelopeValues[1] * pitchStrength) * f * lfoPitch;
-            float depth = envelopeValues[2] * ds * lfoDepth;
-            if (snhOn)
-                depth += sampleAndHold.tick (snhAmount);
+        // the smoothers, each for the samples the voice sounds (mostly at rest: a fill)
+        alignas (16) float gainStrengths[chunkLength], pitches[chunkLength], bends[chunkLength];
+        nextValues (gainStrength, gainStrengths, count);
+        nextValues (pitch, pitches, count);
+        nextValues (pitchBend, bends, count);
+        nextValues (depthStrength, controls.depthStrength, count);
+        nextValues (filterFrequency, ffs, count);
+        nextValues (pitchLfoFade, controls.pitchFade, count);
+        nextValues (depthLfoFade, controls.depthFade, count);
+        for (int j = 0; j < count; ++j)
+        {
+            amps[j] *= gainStrengths[j];
+            controls.frequency[j] = pitches[j] * bends[j];
+        }
 
-            f0s[count] = f0;
-            currentFrequency = f0;
-            currentDepth = depth;
+        for (int j = 0; j < count; ++j)
+        {
+            const Float4 o = lfoTargets.getNextValue();
+            lfoIncrement = (rotateLeft (o) * 19.9f + 0.1f) * radiansPerSample;
+            controls.lfoPitchPhase[j] = lfoPhase.lane0();
+            controls.lfoDepthPhase[j] = lfoPhase.lane2();
+            lfoPhase = wrapDown (lfoPhase + lfoIncrement, twoPiVector);
+            controls.lfoPitchAmount[j] = o.lane0();
+            controls.lfoDepthAmount[j] = o.lane2();
+        }
 
-            // humanize drift of the four layers at once
-            const Float4 driftDepth = veltora::sin (driftPhaseDepth) * driftAmountDepth;
-            const Float4 driftFrequency = veltora::sin (driftPhaseFrequency) * driftAmountFrequency;
+        if (snhOn)
+            for (int j = 0; j < count; ++j)
+                controls.sampleAndHold[j] = sampleAndHold.tick (snhAmount);
+
+        // the humanize drift of the four layers, a lane each
+        for (int j = 0; j < count; ++j)
+        {
+            driftPhaseDepth.store (controls.driftPhaseDepth + 4 * j);
+            driftPhaseFrequency.store (controls.driftPhaseFrequency + 4 * j);
             driftPhaseDepth = wrapDown (driftPhaseDepth + driftIncrementDepth, twoPiVector);
             driftPhaseFrequency = wrapDown (driftPhaseFrequency + driftIncrementFrequency, twoPiVector);
-
-            // the four layers' positions and frequencies at once; one vector logarithm for the four
-            // zone keys, one vector division for the four phase steps
-            const Float4 zoneFrequency = clamp (Float4 (f0) * layerRatio, Float4 (30.0f), Float4 (10000.0f));
-            const Float4 positions = clamp (Float4 (depth) + driftDepth, Float4 (0.0f), Float4 (WavetableOscillator::maxPosition));
-            const Float4 playbackFrequency = (zoneFrequency + driftFrequency) * layerDetune;
-            const Float4 keys = veltora::log (zoneFrequency / Float4 (440.0f)) * Float4 (semitonesPerNeper) + Float4 (31.0f);
-            const Float4 phaseSteps = playbackFrequency / Float4 (sampleRate);
-            layerReader.render (keys, positions, zoneFrequency, phaseSteps).store (layerOut + 4 * count);
         }
+
+        controls.compute (count);
+        if (count > 0)
+        {
+            currentFrequency = controls.pitch[count - 1];
+            currentDepth = controls.depth[count - 1];
+        }
+        const float* const f0s = controls.pitch;
+
+        for (int j = 0; j < count; ++j)
+            layerReader.render (Float4::load (controls.keys + 4 * j), Float4::load (controls.positions + 4 * j),
+                                Float4::load (controls.zoneFrequencies + 4 * j), Float4::load (controls.phaseSteps + 4 * j))
+                .store (layerOut + 4 * j);
 
         // 2. the layers mixed in order, the legato fade, the filter and the output
         for (int j = 0; j < count; ++j)

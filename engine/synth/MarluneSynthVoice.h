@@ -8,6 +8,7 @@
 #include "engine/envelope/SegmentLanes.h"
 #include "engine/synth/DepthSampleAndHold.h"
 #include "engine/synth/SynthesiserVoiceExt.h"
+#include "engine/synth/VoiceControls.h"
 #include "engine/synth/VoiceLayer.h"
 #include "engine/oscillator/LayerQuad.h"
 #include "engine/oscillator/WavetableOscillator.h"
@@ -118,6 +119,8 @@ private:
         driftAmountDepth, driftAmountFrequency;
     // The layers' detune factors, one layer per lane.
     veltora::Float4 layerDetune { 1.0f };
+    // one chunk's control values, for the vector passes across samples
+    VoiceControls controls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MarluneSynthVoice)
 };

@@ -1,3 +1,4 @@
+#include "engine/dsp/VectorPath.h"
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "tests/engine/synth/SynthTestSupport.h"
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@
 // that, but 100 dB below the signal is far below anything audible (below a 16-bit recording's noise).
 // A changed formula does not hide there: a wrong envelope, drift, LFO, zone or wave read, a lane mix-up
 // or a phase off by one sample gives differences between -60 and 0 dB relative to the block.
+//
+// Every phrase is rendered on each vector path the processor offers (SSE2, and AVX2 where present): both
+// are held to the bound, and the two renderings must agree to the bit, as both paths promise.
 //
 // Setting VELTORA_WRITE_VOICE_REFERENCE=1 rewrites the kept rendering instead of comparing; do that only
 // from a build whose sound is trusted (the scalar code path), never to make a failing comparison pass.
@@ -97,6 +102,33 @@ namespace
         EXPECT_EQ (failures, 0) << name;
     }
 
+    /** Renders a phrase on the baseline path and, where the processor has it, on the wide path: each
+        rendering against the reference, and the two against each other. */
+    template <typename Render>
+    void expectEveryPathNearReference (Render&& render, const char* name)
+    {
+        struct Restore { ~Restore() { VectorPath::holdBaseline (false); } } restore;
+        VectorPath::holdBaseline (true);
+        const Rendering baseline = render();
+        {
+            SCOPED_TRACE ("SSE2 path");
+            expectNearReference (baseline, name);
+        }
+        if (! VectorPath::processorHasAvx2())
+            return;
+
+        VectorPath::holdBaseline (false);
+        const Rendering wide = render();
+        SCOPED_TRACE ("AVX2 path");
+        expectNearReference (wide, name);
+        ASSERT_EQ (wide.left.size(), baseline.left.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < wide.left.size(); ++i)
+            differing += (std::memcmp (&wide.left[i], &baseline.left[i], sizeof (float)) != 0 ? 1 : 0)
+                       + (std::memcmp (&wide.right[i], &baseline.right[i], sizeof (float)) != 0 ? 1 : 0);
+        EXPECT_EQ (differing, 0u) << name << ": samples that differ between the SSE2 and the AVX2 path";
+    }
+
     void shapeEnvelopes (MarluneSynth& synth)
     {
         auto& depth = synth.getDepthEnvelope();
@@ -150,55 +182,59 @@ namespace
 
 TEST (VoiceRenderFingerprint, ProcessorPhraseWithEveryVoiceFeature)
 {
-    MarluneAudioProcessor processor;
-    // the default state starts with the effects off; the phrase was recorded through all of them
-    processor.setEqOff (false);
-    processor.setDelayOff (false);
-    processor.setReverbOff (false);
-    for (const auto& [index, value] : everyFeature)
-        processor.getParameterObject (index)->setValueNotifyingHost (value);
-    const veltora::VoiceLayer layers[4] { { 1.0f, 0.2f, 1.0f }, { 0.2f, 1.0f, 2.0f }, { 0.5f, 0.5f, 0.5f },
-                                          { 0.3f, 0.3f, 1.5f } };
-    processor.getSynth().setVoiceLayers (layers, 0xf);
-    shapeEnvelopes (processor.getSynth());
-    processor.prepareToPlay (48000.0, block);
+    expectEveryPathNearReference ([] {
+        MarluneAudioProcessor processor;
+        // the default state starts with the effects off; the phrase was recorded through all of them
+        processor.setEqOff (false);
+        processor.setDelayOff (false);
+        processor.setReverbOff (false);
+        for (const auto& [index, value] : everyFeature)
+            processor.getParameterObject (index)->setValueNotifyingHost (value);
+        const veltora::VoiceLayer layers[4] { { 1.0f, 0.2f, 1.0f }, { 0.2f, 1.0f, 2.0f }, { 0.5f, 0.5f, 0.5f },
+                                              { 0.3f, 0.3f, 1.5f } };
+        processor.getSynth().setVoiceLayers (layers, 0xf);
+        shapeEnvelopes (processor.getSynth());
+        processor.prepareToPlay (48000.0, block);
 
-    Rendering got;
-    juce::AudioBuffer<float> buffer (2, block);
-    for (int b = 0; b < 48; ++b)
-    {
-        buffer.clear();
-        auto midi = phraseBlock (b);
-        processor.processBlock (buffer, midi);
-        got.append (buffer);
-    }
-    expectNearReference (got, "processor-phrase");
+        Rendering got;
+        juce::AudioBuffer<float> buffer (2, block);
+        for (int b = 0; b < 48; ++b)
+        {
+            buffer.clear();
+            auto midi = phraseBlock (b);
+            processor.processBlock (buffer, midi);
+            got.append (buffer);
+        }
+        return got;
+    }, "processor-phrase");
 }
 
 TEST (VoiceRenderFingerprint, SingleVoiceAcrossZonesInPolyLegato)
 {
-    synthtest::Rig rig (2, 48000.0, { 10, 20, 31, 40 });
-    for (const auto& [index, value] : everyFeature)
-        rig.host.values[index] = value;
-    const veltora::VoiceLayer layers[4] { { 1.0f, 0.4f, 1.0f }, { 0.3f, 1.0f, 1.5f }, { 0.6f, 0.6f, 0.75f },
-                                          { 0.2f, 0.5f, 2.0f } };
-    rig.synth.setVoiceLayers (layers, 0xf);
-    shapeEnvelopes (rig.synth);
-    rig.synth.setVoiceMode (MarluneSynth::polyLegato);
+    expectEveryPathNearReference ([] {
+        synthtest::Rig rig (2, 48000.0, { 10, 20, 31, 40 });
+        for (const auto& [index, value] : everyFeature)
+            rig.host.values[index] = value;
+        const veltora::VoiceLayer layers[4] { { 1.0f, 0.4f, 1.0f }, { 0.3f, 1.0f, 1.5f }, { 0.6f, 0.6f, 0.75f },
+                                              { 0.2f, 0.5f, 2.0f } };
+        rig.synth.setVoiceLayers (layers, 0xf);
+        shapeEnvelopes (rig.synth);
+        rig.synth.setVoiceMode (MarluneSynth::polyLegato);
 
-    Rendering got;
-    for (int b = 0; b < 40; ++b)
-    {
-        juce::MidiBuffer midi;
-        if (b == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100), 13);
-        if (b == 6)
-            midi.addEvent (juce::MidiMessage::pitchWheel (1, 3000), 0);
-        if (b == 16)
-            midi.addEvent (juce::MidiMessage::noteOff (1, 45), 250);
-        got.append (rig.render (block, midi));
-    }
-    expectNearReference (got, "legato-voice-phrase");
+        Rendering got;
+        for (int b = 0; b < 40; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100), 13);
+            if (b == 6)
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, 3000), 0);
+            if (b == 16)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 45), 250);
+            got.append (rig.render (block, midi));
+        }
+        return got;
+    }, "legato-voice-phrase");
 }
 
 // A model with a zone every three keys, each holding waves that change along the depth axis, so every
@@ -206,46 +242,48 @@ TEST (VoiceRenderFingerprint, SingleVoiceAcrossZonesInPolyLegato)
 // layers across many zones while the LFOs, drift and sample-and-hold move the depth.
 TEST (VoiceRenderFingerprint, VoicesAcrossManyZones)
 {
-    synthtest::Rig rig (4, 48000.0, {});
-    for (int bucket = 1; bucket < AudioModel::numBuckets; bucket += 3)
-        for (int k = 0; k < 12; ++k)
-        {
-            const int length = 60 + (bucket * 7 + k * 13) % 90;
-            auto* w = new Wave();
-            w->allocateSamples (length);
-            for (int i = 0; i < length; ++i)
+    expectEveryPathNearReference ([] {
+        synthtest::Rig rig (4, 48000.0, {});
+        for (int bucket = 1; bucket < AudioModel::numBuckets; bucket += 3)
+            for (int k = 0; k < 12; ++k)
             {
-                const double x = 2.0 * M_PI * i / length;
-                w->samples[i] = (int16_t) std::lround (20000.0 * std::sin (x) + 800.0 * k * std::sin (3.0 * x + 0.1 * bucket)
-                                                       + 300.0 * (bucket % 5) * std::cos (5.0 * x));
+                const int length = 60 + (bucket * 7 + k * 13) % 90;
+                auto* w = new Wave();
+                w->allocateSamples (length);
+                for (int i = 0; i < length; ++i)
+                {
+                    const double x = 2.0 * M_PI * i / length;
+                    w->samples[i] = (int16_t) std::lround (20000.0 * std::sin (x) + 800.0 * k * std::sin (3.0 * x + 0.1 * bucket)
+                                                           + 300.0 * (bucket % 5) * std::cos (5.0 * x));
+                }
+                w->cycleLength = (float) length - 0.25f * (float) (k % 3);
+                w->frequency = AudioModel::bucketFrequency (bucket);
+                w->gain = 1.2f;
+                rig.model.ownedWaves.add (w);
+                rig.model.buckets[bucket].addWave (w);
             }
-            w->cycleLength = (float) length - 0.25f * (float) (k % 3);
-            w->frequency = AudioModel::bucketFrequency (bucket);
-            w->gain = 1.2f;
-            rig.model.ownedWaves.add (w);
-            rig.model.buckets[bucket].addWave (w);
-        }
-    rig.model.updateZones();
-    for (const auto& [index, value] : everyFeature)
-        rig.host.values[index] = value;
-    rig.host.values[P::pitchBendRange] = 1.0f;
-    const veltora::VoiceLayer layers[4] { { 0.9f, 0.3f, 1.0f }, { 0.3f, 0.9f, 1.5f }, { 0.5f, 0.7f, 0.5f },
-                                          { 0.4f, 0.4f, 3.0f } };
-    rig.synth.setVoiceLayers (layers, 0xf);
-    shapeEnvelopes (rig.synth);
+        rig.model.updateZones();
+        for (const auto& [index, value] : everyFeature)
+            rig.host.values[index] = value;
+        rig.host.values[P::pitchBendRange] = 1.0f;
+        const veltora::VoiceLayer layers[4] { { 0.9f, 0.3f, 1.0f }, { 0.3f, 0.9f, 1.5f }, { 0.5f, 0.7f, 0.5f },
+                                              { 0.4f, 0.4f, 3.0f } };
+        rig.synth.setVoiceLayers (layers, 0xf);
+        shapeEnvelopes (rig.synth);
 
-    Rendering got;
-    for (int b = 0; b < 32; ++b)
-    {
-        juce::MidiBuffer midi;
-        if (b == 0)
-            for (int i = 0; i < 4; ++i)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 30 + i * 11, (juce::uint8) (50 + i * 20)), 40 * i);
-        if (b >= 4 && b < 20)
-            midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (b - 4) * 500 - (b >= 12 ? (b - 12) * 1500 : 0)), 100);
-        if (b == 22)
-            midi.addEvent (juce::MidiMessage::noteOff (1, 41), 77);
-        got.append (rig.render (block, midi));
-    }
-    expectNearReference (got, "voices-across-zones-phrase");
+        Rendering got;
+        for (int b = 0; b < 32; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                for (int i = 0; i < 4; ++i)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 30 + i * 11, (juce::uint8) (50 + i * 20)), 40 * i);
+            if (b >= 4 && b < 20)
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (b - 4) * 500 - (b >= 12 ? (b - 12) * 1500 : 0)), 100);
+            if (b == 22)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 41), 77);
+            got.append (rig.render (block, midi));
+        }
+        return got;
+    }, "voices-across-zones-phrase");
 }
