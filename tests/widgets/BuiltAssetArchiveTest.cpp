@@ -1,5 +1,6 @@
 #include "engine/storage/BinaryData.h"
 #include "tools/artwork/ArtworkTable.h"
+#include "tools/fontmetrics/SfntVerticalMetrics.h"
 #include "widgets/DMAssetArchive.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,26 @@ TEST (BuiltAssetArchive, HoldsEveryListedPictureAndFont)
     const auto defaultName = juce::Font().getTypefaceName();
     for (const auto* font : veltora::artwork::fontNames)
         EXPECT_NE (DMAssetArchive::loadFont (&archive, font).getTypefaceName(), defaultName) << font;
+}
+
+// The typefaces are stored with one set of vertical metrics, so Windows (OS/2 win metrics) sizes
+// the editor's text as Linux (hhea) does.
+TEST (BuiltAssetArchive, TypefacesHaveOneSetOfVerticalMetrics)
+{
+    DMAssetArchive archive (juce::File (VELTORA_BUILD_DIR).getChildFile ("Assets.dma").getFullPathName());
+    ASSERT_TRUE (archive.isOpen());
+    for (const auto* name : veltora::artwork::fontNames)
+    {
+        int size = 0;
+        const auto* data = reinterpret_cast<const std::uint8_t*> (archive.getData (name, size));
+        ASSERT_NE (data, nullptr) << name;
+        SfntVerticalMetrics::Metrics m;
+        std::string error;
+        ASSERT_TRUE (SfntVerticalMetrics::read ({ data, data + size }, m, error)) << name << ": " << error;
+        EXPECT_EQ (m.winAscent, m.hheaAscender) << name;
+        EXPECT_EQ (m.winDescent, -m.hheaDescender) << name;
+        EXPECT_EQ (m.typoAscender - m.typoDescender, m.hheaAscender - m.hheaDescender) << name;
+    }
 }
 
 // The pictures compiled into the module instead (the dialog frame and the preset browser's): each

@@ -74,10 +74,27 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 unset DISPLAY WAYLAND_DISPLAY
+# Wine registers every font the build machine has installed (through fontconfig) and then chooses
+# among them by family name, so an installed League Spartan would win over the same family the
+# editor loads from its archive. A user's Windows has only its own fonts: Wine sees none of the
+# machine's (Wine's own still load). A prefix made before it was set up so is made again.
+fonts_conf="$work/fonts.conf"
+cat > "$fonts_conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><cachedir>$work/fontconfig-cache</cachedir></fontconfig>
+EOF
+export FONTCONFIG_FILE="$fonts_conf"
+if [ -f "$WINEPREFIX/system.reg" ] && [ ! -f "$WINEPREFIX/.without-machine-fonts" ]; then
+    step "making the Wine prefix again, without the machine's fonts"
+    wineserver -k > /dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step "creating the Wine prefix"
     wine wineboot -i > "$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; fail "wineboot failed"; }
     wineserver -w
+    touch "$WINEPREFIX/.without-machine-fonts"
 fi
 trap 'wineserver -k > /dev/null 2>&1 || true' EXIT
 
@@ -98,7 +115,7 @@ product_folders() { # product_folders [content-folder]
         cp -R "$1/." "$windows_product/"
     fi
 }
-linux() { HOME="$linux_home" "$LINUX_HARNESS" "$@"; }
+linux() { HOME="$linux_home" env -u FONTCONFIG_FILE "$LINUX_HARNESS" "$@"; }
 # render <name> [harness options]: the phrase through both modules into <name>-windows.wav and
 # <name>-linux.wav, which must agree within RENDER_TOLERANCE
 render() {
