@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cmath>
+
+namespace veltora
+{
+
+/*  Maths functions that give the same bits on every platform the instrument is built for.
+
+    The C libraries round their float functions differently: glibc's fast float routines miss the
+    correctly rounded result for a small share of arguments (about one in 1500 for pow), MinGW's float
+    functions round correctly. One last bit is inaudible by itself, but an oscillator's phase and a
+    filter's state carry it forward, so the Linux and the Windows module would drift apart over a phrase.
+    Evaluated in double and rounded once to float, each function gives the correctly rounded float
+    wherever the double result is within a few of its own units of the truth, which every platform's
+    double functions are: double carries 29 bits more than a float, so the two roundings disagree only
+    for arguments whose exact result lies within about 2^-29 of a float rounding boundary.
+
+    Audio thread safe: no state, no allocation. */
+
+inline float portablePow (float x, float y) noexcept { return (float) std::pow ((double) x, (double) y); }
+inline float portableLog (float x) noexcept { return (float) std::log ((double) x); }
+inline float portableLog2 (float x) noexcept { return (float) std::log2 ((double) x); }
+
+/** 2^octaves for a note's pitch or a pitch bend, with the exact float the instrument has always played
+    for them: bit for bit the ratios of its first builds on Linux (saved projects keep their tuning and
+    their phase), and the same on every platform. */
+float octaveRatio (float octaves) noexcept;
+
+} // namespace veltora
