@@ -90,13 +90,18 @@ int main (int argc, char** argv)
     if (blockEnergy)
     {
         const auto r = BlockEnergyComparison::compare (bufA, bufB, boundDb);
+        const int blocks = (length + BlockEnergyComparison::blockLength - 1) / BlockEnergyComparison::blockLength;
+        if (std::isinf (r.worstMarginDb))
+        {
+            std::printf ("identical: no block differs (%d blocks)\n", blocks);
+            return 0;
+        }
         std::printf ("%s: %d of %d blocks beyond the bound of %g dB; worst block %d (sample %d): error %.1f %s, "
-                     "%.1f dB inside its limit\n",
-                     r.passed ? "within the bound" : "BEYOND THE BOUND", r.failedBlocks,
-                     (length + BlockEnergyComparison::blockLength - 1) / BlockEnergyComparison::blockLength, boundDb,
+                     "%.1f dB %s its limit\n",
+                     r.passed ? "within the bound" : "BEYOND THE BOUND", r.failedBlocks, blocks, boundDb,
                      r.worstBlock, r.worstBlock * BlockEnergyComparison::blockLength, r.worstErrorDb,
                      r.worstBlockSilent ? "dBFS (reference block silent, limit -140 dBFS)" : "dB against the reference block",
-                     r.worstMarginDb);
+                     std::abs (r.worstMarginDb), r.worstMarginDb >= 0.0 ? "inside" : "beyond");
         return r.passed ? 0 : 1;
     }
 
