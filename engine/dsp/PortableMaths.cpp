@@ -1,6 +1,8 @@
 #include "engine/dsp/PortableMaths.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace veltora
@@ -8,6 +10,7 @@ namespace veltora
 
 namespace
 {
+    /** A function's argument and the exact float the instrument has always played for it. */
     struct PlayedRatio
     {
         float octaves, ratio;
@@ -39,15 +42,79 @@ namespace
         { 0x1.888156p-1f, 0x1.b38666p+0f }, { 0x1.8bad56p-1f, 0x1.b56634p+0f }, { 0x1.a61156p-1f, 0x1.c54f1cp+0f },
         { 0x1.ab3956p-1f, 0x1.c87c04p+0f }
     };
+
+    // glibc's tanhf at the saturation table's points where it is not the correctly rounded tanh; sorted.
+    constexpr PlayedRatio tabulatedTanhs[] = {
+        { -0x1.152a54p+1f, -0x1.f2b374p-1f }, { -0x1.d9b368p+0f, -0x1.e7501cp-1f }, { -0x1.cf9f4p-1f, -0x1.701cfap-1f },
+        { -0x1.7efep-1f, -0x1.449824p-1f }, { -0x1.060c2p-1f, -0x1.e2aafp-2f }, { -0x1.6ad5ap-2f, -0x1.5c6024p-2f },
+        { -0x1.e3c78p-4f, -0x1.e18accp-4f }, { -0x1.4285p-5f, -0x1.425a6p-5f }, { 0x1.4285p-5f, 0x1.425a6p-5f },
+        { 0x1.e3c78p-4f, 0x1.e18accp-4f }, { 0x1.6ad5ap-2f, 0x1.5c6024p-2f }, { 0x1.060c2p-1f, 0x1.e2aafp-2f },
+        { 0x1.7efep-1f, 0x1.449824p-1f }, { 0x1.cf9f4p-1f, 0x1.701cfap-1f }, { 0x1.b162c8p+0f, 0x1.de790cp-1f },
+        { 0x1.d9b368p+0f, 0x1.e7501cp-1f }, { 0x1.152a54p+1f, 0x1.f2b374p-1f }
+    };
+
+    template <size_t n>
+    const PlayedRatio* findExact (const PlayedRatio (&table)[n], float x) noexcept
+    {
+        const auto* found = std::lower_bound (std::begin (table), std::end (table), x,
+                                              [] (const PlayedRatio& r, float v) { return r.octaves < v; });
+        return found != std::end (table) && found->octaves == x ? found : nullptr;
+    }
+
+    /*  glibc's expf (Arm's optimized routines), step for step in plain double arithmetic, which both
+        platforms evaluate alike (no fused multiply-adds: this file is built for the baseline processor).
+        x·32/ln2 = k + r with integer k and |r| <= 1/2; e^x = 2^(k/32) · 2^(r/32), where 2^(k/32) is a
+        table entry (the correctly rounded 2^(j/32), j = k mod 32, with its exponent bits lowered by j/32
+        so that adding k's bits shifted into the exponent field scales it) and 2^(r/32) a cubic in r. The
+        result is rounded once to float; in the last step a few arguments come out one float step from the
+        correctly rounded e^x, and those are the bits the filter has always run on. */
+    constexpr uint64_t exp2Table[32] = {
+        0x3ff0000000000000, 0x3fefd9b0d3158574, 0x3fefb5586cf9890f, 0x3fef9301d0125b51,
+        0x3fef72b83c7d517b, 0x3fef54873168b9aa, 0x3fef387a6e756238, 0x3fef1e9df51fdee1,
+        0x3fef06fe0a31b715, 0x3feef1a7373aa9cb, 0x3feedea64c123422, 0x3feece086061892d,
+        0x3feebfdad5362a27, 0x3feeb42b569d4f82, 0x3feeab07dd485429, 0x3feea47eb03a5585,
+        0x3feea09e667f3bcd, 0x3fee9f75e8ec5f74, 0x3feea11473eb0187, 0x3feea589994cce13,
+        0x3feeace5422aa0db, 0x3feeb737b0cdc5e5, 0x3feec49182a3f090, 0x3feed503b23e255d,
+        0x3feee89f995ad3ad, 0x3feeff76f2fb5e47, 0x3fef199bdd85529c, 0x3fef3720dcef9069,
+        0x3fef5818dcfba487, 0x3fef7c97337b9b5f, 0x3fefa4afa2a490da, 0x3fefd0765b6e4540,
+    };
+    constexpr double thirtyTwoOverLn2 = 0x1.71547652b82fep+0 * 32;
+    constexpr double roundingShift = 0x1.8p+52; // adding it rounds a double below 2^51 to an integer
+    constexpr double cubic[3] = { 0x1.c6af84b912394p-5 / 32 / 32 / 32, 0x1.ebfce50fac4f3p-3 / 32 / 32,
+                                  0x1.62e42ff0c52d6p-1 / 32 };
 } // namespace
+
+float portableExp (float x) noexcept
+{
+    if (! (std::abs (x) < 88.0f))
+        return (float) std::exp ((double) x);
+
+    const double z = thirtyTwoOverLn2 * (double) x;
+    double kd = z + roundingShift;
+    uint64_t ki;
+    std::memcpy (&ki, &kd, sizeof ki);
+    kd -= roundingShift;
+    const double r = z - kd;
+
+    uint64_t t = exp2Table[ki % 32] + (ki << (52 - 5));
+    double s;
+    std::memcpy (&s, &t, sizeof s);
+    const double high = cubic[0] * r + cubic[1];
+    const double low = cubic[2] * r + 1.0;
+    return (float) ((high * (r * r) + low) * s);
+}
+
+float portableTanh (float x) noexcept
+{
+    if (const auto* kept = findExact (tabulatedTanhs, x))
+        return kept->ratio;
+    return (float) std::tanh ((double) x);
+}
 
 float octaveRatio (float octaves) noexcept
 {
-    const auto* end = std::end (playedRatios);
-    const auto* found = std::lower_bound (std::begin (playedRatios), end, octaves,
-                                          [] (const PlayedRatio& r, float x) { return r.octaves < x; });
-    if (found != end && found->octaves == octaves)
-        return found->ratio;
+    if (const auto* kept = findExact (playedRatios, octaves))
+        return kept->ratio;
     return portablePow (2.0f, octaves);
 }
 

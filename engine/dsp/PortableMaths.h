@@ -22,6 +22,15 @@ inline float portablePow (float x, float y) noexcept { return (float) std::pow (
 inline float portableLog (float x) noexcept { return (float) std::log ((double) x); }
 inline float portableLog2 (float x) noexcept { return (float) std::log2 ((double) x); }
 
+/** e^x exactly as glibc's expf rounds it, on every platform. The saturating filter's pole takes it every
+    sample and the resonant filter carries every bit on, so the pole keeps the bits the instrument has
+    always had on Linux and gets the same ones on Windows. |x| up to 88 (beyond: rounded from double). */
+float portableExp (float x) noexcept;
+
+/** tanh at the points of the filter's saturation table (-5..5 in 128 steps), as the instrument has always
+    tabulated it; anywhere else rounded once from double. */
+float portableTanh (float x) noexcept;
+
 /** 2^octaves for a note's pitch or a pitch bend, with the exact float the instrument has always played
     for them: bit for bit the ratios of its first builds on Linux (saved projects keep their tuning and
     their phase), and the same on every platform. */

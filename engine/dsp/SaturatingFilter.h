@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/PortableMaths.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -40,13 +42,13 @@ public:
     /** One sample of one channel; `channel` must be below the count given to prepare(). */
     float tick (float x, float cutoffHz, float resonance, int channel) noexcept
     {
-        return tickWith (x, std::exp (cutoffHz * frequencyFactor), resonance, channelStates[(size_t) channel]);
+        return tickWith (x, portableExp (cutoffHz * frequencyFactor), resonance, channelStates[(size_t) channel]);
     }
 
     /** One sample of channels 0 and 1 at one cutoff (prepared for two channels), in place. */
     void tickStereo (float& left, float& right, float cutoffHz, float resonance) noexcept
     {
-        const float e = std::exp (cutoffHz * frequencyFactor);
+        const float e = portableExp (cutoffHz * frequencyFactor);
         left = tickWith (left, e, resonance, channelStates[0]);
         right = tickWith (right, e, resonance, channelStates[1]);
     }

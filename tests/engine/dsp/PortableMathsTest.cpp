@@ -1,4 +1,5 @@
 #include "engine/dsp/PortableMaths.h"
+#include "engine/dsp/SaturatingFilter.h"
 #include "engine/synth/MarluneSynthVoice.h"
 
 #include <gtest/gtest.h>
@@ -6,10 +7,11 @@
 #include <cmath>
 #include <cstring>
 
-// A note's frequency and the pitch-bend ratio set an oscillator's phase step for a whole note: one float
-// step of difference grows into an audible change of the rendering. Every value they can take stays the
-// exact float the library's own float pow gave (what saved projects and the kept renderings were made
-// with), while the same bits now come out on every platform.
+// A note's frequency and the pitch-bend ratio set an oscillator's phase step for a whole note, and the
+// saturating filter's pole and tanh table feed a resonant recurrence: one float step of difference there
+// grows into a changed rendering. Every value they can take stays the exact float the Linux library's own
+// float functions gave (what saved projects and the kept renderings were made with), while the same bits
+// now come out on every platform.
 namespace
 {
     bool sameBits (float a, float b)
@@ -39,4 +41,27 @@ TEST (PortableMaths, PitchBendRatiosKeepTheirBitsForEveryWheelPositionAndRange)
                 ADD_FAILURE() << "range " << semitones << " wheel " << wheel << ": " << got << " instead of " << expected;
         }
     EXPECT_EQ (differing, 0);
+}
+
+TEST (PortableMaths, FilterPoleKeepsItsBitsOverTheWholeCutoffRange)
+{
+    // cutoff 60 Hz to 20 kHz times -2pi / rate, for rates from 44.1 kHz up to 192 kHz: every float
+    long differing = 0;
+    for (float x = -3.0f; x < -0.001f; x = std::nextafter (x, 0.0f))
+        if (! sameBits (veltora::portableExp (x), std::exp (x)) && ++differing <= 5)
+            ADD_FAILURE() << "e^" << x << ": " << veltora::portableExp (x) << " instead of " << std::exp (x);
+    EXPECT_EQ (differing, 0);
+}
+
+TEST (PortableMaths, SaturationTableKeepsItsBits)
+{
+    juce::dsp::LookupTableTransform<float> kept, portable;
+    kept.initialise ([] (float v) { return std::tanh (v); }, -5.0f, 5.0f, 128);
+    portable.initialise ([] (float v) { return veltora::portableTanh (v); }, -5.0f, 5.0f, 128);
+    // read at the table's points and between them
+    for (int i = 0; i <= 4 * 127; ++i)
+    {
+        const float x = -5.0f + 10.0f * (float) i / (4.0f * 127.0f);
+        EXPECT_PRED2 (sameBits, portable.processSampleUnchecked (x), kept.processSampleUnchecked (x)) << "tanh " << x;
+    }
 }
