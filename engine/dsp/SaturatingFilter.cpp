@@ -28,13 +28,13 @@ constexpr float defaultDrive = 0.01f; // gives k0 = 1.2, k4 = 1.008
 
 SaturatingFilter::SaturatingFilter()
 {
-    tanhTable.initialise ([] (float v) { return std::tanh (v); }, -5.0f, 5.0f, 128);
+    tanhTable.initialise ([] (float v) { return portableTanh (v); }, -5.0f, 5.0f, 128);
     applyMode (0);
 }
 
 float SaturatingFilter::driveCompensation (float drive) noexcept
 {
-    return 0.6103f * std::pow (drive, -2.642f) + 0.3903f;
+    return 0.6103f * portablePow (drive, -2.642f) + 0.3903f;
 }
 
 void SaturatingFilter::prepare (float sampleRate, int numChannels)

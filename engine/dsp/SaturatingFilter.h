@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/dsp/PortableMaths.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -40,7 +42,7 @@ public:
     /** One sample of one channel; `channel` must be below the count given to prepare(). */
     float tick (float x, float cutoffHz, float resonance, int channel) noexcept
     {
-        return tickWith (x, std::exp (cutoffHz * frequencyFactor), resonance, channelStates[(size_t) channel]);
+        return tickWith (x, portableExp (cutoffHz * frequencyFactor), resonance, channelStates[(size_t) channel]);
     }
 
     /** One sample of channels 0 and 1 at one cutoff (prepared for two channels), in place. */
@@ -51,7 +53,7 @@ public:
 
     /** The stages' pole for a cutoff; taken ahead of the samples, it keeps the exponential off the
         recurrence (and lets SaturatingFilter4 run the same pole). */
-    float poleOf (float cutoffHz) const noexcept { return std::exp (cutoffHz * frequencyFactor); }
+    float poleOf (float cutoffHz) const noexcept { return portableExp (cutoffHz * frequencyFactor); }
 
     /** tickStereo with the pole already taken from poleOf. */
     void tickStereoAtPole (float& left, float& right, float pole, float resonance) noexcept

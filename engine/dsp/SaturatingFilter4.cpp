@@ -1,5 +1,7 @@
 #include "engine/dsp/SaturatingFilter4.h"
 
+#include "engine/dsp/PortableMaths.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,8 +17,8 @@ SaturatingFilter4::SaturatingFilter4()
 
     float values[tablePoints + 1];
     for (int i = 0; i < tablePoints; ++i)
-        values[i] = std::tanh (juce::jlimit (tableStart, tableEnd,
-                                             juce::jmap ((float) i, 0.0f, (float) (tablePoints - 1), tableStart, tableEnd)));
+        values[i] = portableTanh (juce::jlimit (tableStart, tableEnd,
+                                                juce::jmap ((float) i, 0.0f, (float) (tablePoints - 1), tableStart, tableEnd)));
     values[tablePoints] = values[tablePoints - 1];
 
     for (int i = 0; i < tablePoints; ++i)

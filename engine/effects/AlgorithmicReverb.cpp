@@ -1,5 +1,7 @@
 #include "engine/effects/AlgorithmicReverb.h"
 
+#include "engine/dsp/PortableMaths.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -343,7 +345,7 @@ void AlgorithmicReverb::applyCharacter (const ReverbCharacter& c) noexcept
 float AlgorithmicReverb::combDecayGain (float lengthSamples, float rate, float decaySeconds) noexcept
 {
     const float T = std::max (decaySeconds, 0.001f);
-    return std::pow (10.0f, -3.0f * lengthSamples / (rate * T));
+    return portablePow (10.0f, -3.0f * lengthSamples / (rate * T));
 }
 
 void AlgorithmicReverb::updateTapGains() noexcept
@@ -352,7 +354,7 @@ void AlgorithmicReverb::updateTapGains() noexcept
     for (int i = 0; i < table->numTaps; ++i)
     {
         const float offset = -table->tapOffsetDb[i];
-        const float left = table->tapGain[i] * std::pow (10.0f, (-offset * s + (1.0f - s)) / 20.0f);
+        const float left = table->tapGain[i] * portablePow (10.0f, (-offset * s + (1.0f - s)) / 20.0f);
         tapGains[i] = Float4 (left, 0.0f, table->tapGain[i], 0.0f);
     }
 }

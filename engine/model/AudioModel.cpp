@@ -1,5 +1,6 @@
 #include "engine/model/AudioModel.h"
 
+#include "engine/dsp/PortableMaths.h"
 #include "engine/model/ModelFile.h"
 
 #include <cmath>
@@ -162,7 +163,7 @@ float AudioModel::zoneCurveValue (float frequency, float depth) const noexcept
 int AudioModel::keyOfFrequency (float hz) noexcept
 {
     float k = hz / 440.0f;
-    k = std::log (k);
+    k = veltora::portableLog (k);
     k = k / 0.693147182f;
     k = k * 12.0f;
     k = k + 69.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/Float4.h"
 #include "engine/dsp/LinearSmoother.h"
+#include "engine/dsp/PortableMaths.h"
 #include "engine/dsp/RandomSource.h"
 #include "engine/model/AudioModel.h"
 
@@ -192,7 +193,7 @@ inline float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x
 
 inline float WavetableOscillator::zoneKeyOf (float hz) noexcept
 {
-    return clampZoneKey (12.0f * std::log2 (hz / 440.0f) + 31.0f);
+    return clampZoneKey (12.0f * veltora::portableLog2 (hz / 440.0f) + 31.0f);
 }
 
 inline float WavetableOscillator::renderCurvedAtKey (float key, float depth, float zf, float phaseIncrement,

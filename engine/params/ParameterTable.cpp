@@ -1,5 +1,6 @@
 #include "engine/params/ParameterTable.h"
 
+#include "engine/dsp/PortableMaths.h"
 #include "engine/params/FloatParameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -124,7 +125,7 @@ namespace
         switch (law)
         {
             case Law::square:  return v * v;
-            case Law::power15: return std::pow (v, 1.5f);
+            case Law::power15: return portablePow (v, 1.5f);
             case Law::fourth:  return (v * v) * (v * v);
             case Law::linear:  break;
         }
@@ -135,9 +136,9 @@ namespace
     {
         switch (law)
         {
-            case Law::square:  return std::pow (p, 0.5f);
-            case Law::power15: return std::pow (p, 2.0f / 3.0f);
-            case Law::fourth:  return std::pow (p, 0.25f);
+            case Law::square:  return portablePow (p, 0.5f);
+            case Law::power15: return portablePow (p, 2.0f / 3.0f);
+            case Law::fourth:  return portablePow (p, 0.25f);
             case Law::linear:  break;
         }
         return p;

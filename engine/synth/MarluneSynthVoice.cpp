@@ -1,5 +1,6 @@
 #include "engine/synth/MarluneSynthVoice.h"
 
+#include "engine/dsp/PortableMaths.h"
 #include "engine/model/AudioModel.h"
 #include "engine/params/ParameterTable.h"
 #include "engine/synth/MarluneSynth.h"
@@ -36,7 +37,7 @@ namespace
     constexpr int modulationBase[4] { P::gainStrength, P::depthStrength, P::filterFrequency, P::filterResonance };
     const Float4 lfoTargetScale { 0.15f, 0.5f, 1.0f, 0.8f };
 
-    float noteFrequency (int note) noexcept { return 440.0f * std::pow (2.0f, (float) (note - 69) / 12.0f); }
+    float noteFrequency (int note) noexcept { return 440.0f * octaveRatio ((float) (note - 69) / 12.0f); }
 
     /** The smoother's next `count` values, as many getNextValue calls would give them. */
     void nextValues (LinearSmoother& smoother, float* out, int count) noexcept
@@ -95,7 +96,7 @@ float MarluneSynthVoice::stageTime (float v, float g, float s) noexcept
 float MarluneSynthVoice::pitchBendRatio (int wheel, float rangeNormalised) noexcept
 {
     const float semitones = std::round (12.0f * rangeNormalised);
-    return std::pow (2.0f, semitones * ((float) (wheel - 8192) / 8192.0f) / 12.0f);
+    return octaveRatio (semitones * ((float) (wheel - 8192) / 8192.0f) / 12.0f);
 }
 
 void MarluneSynthVoice::bind (AudioModel* newModel, MarluneSynth* newSynth)

@@ -1,9 +1,15 @@
-// Compares two renderings sample by sample: the Windows module's against the Linux module's.
+// Compares a rendering <b.wav> with a reference rendering <a.wav>, e.g. the Windows module's with the
+// Linux module's.
 // usage: veltora_wav_compare <a.wav> <b.wav> <tolerance> [--of-peak]
-// Passes (exit 0) when both have the same rate, channels and length, every sample is finite, and no
-// sample differs by more than the tolerance: linear full scale, or with --of-peak a fraction of the
-// first rendering's peak (rounding differences grow with the level, so a louder patch may differ more
-// in absolute terms by exactly as much). Prints the largest difference.
+//        veltora_wav_compare <a.wav> <b.wav> --block-energy [dB]
+// Passes (exit 0) when both have the same rate, channels and length, every sample is finite, and
+// - sample by sample: no sample differs by more than the tolerance, linear full scale, or with --of-peak
+//   a fraction of the first rendering's peak; prints the largest difference;
+// - with --block-energy: in every block of 512 frames the difference's energy stays the given dB
+//   (default 100) below the reference block's, or below -140 dBFS where that block is silent
+//   (BlockEnergyComparison); prints the worst block and its margin.
+
+#include "BlockEnergyComparison.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -31,13 +37,16 @@ std::unique_ptr<juce::AudioFormatReader> openWav (const char* path)
 
 int main (int argc, char** argv)
 {
-    const bool ofPeak = argc == 5 && std::string (argv[4]) == "--of-peak";
-    if (argc != 4 && ! ofPeak)
+    const bool blockEnergy = (argc == 4 || argc == 5) && std::string (argv[3]) == "--block-energy";
+    const bool ofPeak = ! blockEnergy && argc == 5 && std::string (argv[4]) == "--of-peak";
+    const double boundDb = blockEnergy && argc == 5 ? std::atof (argv[4]) : BlockEnergyComparison::defaultBoundDb;
+    if ((argc != 4 && ! ofPeak && ! blockEnergy) || ! (boundDb > 0.0))
     {
-        std::fprintf (stderr, "usage: veltora_wav_compare <a.wav> <b.wav> <tolerance> [--of-peak]\n");
+        std::fprintf (stderr, "usage: veltora_wav_compare <a.wav> <b.wav> <tolerance> [--of-peak]\n"
+                              "       veltora_wav_compare <a.wav> <b.wav> --block-energy [dB]\n");
         return 2;
     }
-    const double givenTolerance = std::atof (argv[3]);
+    const double givenTolerance = blockEnergy ? 0.0 : std::atof (argv[3]);
     auto a = openWav (argv[1]);
     auto b = openWav (argv[2]);
     if (a == nullptr || b == nullptr)
@@ -77,6 +86,24 @@ int main (int argc, char** argv)
                 worstAt = i;
             }
         }
+
+    if (blockEnergy)
+    {
+        const auto r = BlockEnergyComparison::compare (bufA, bufB, boundDb);
+        const int blocks = (length + BlockEnergyComparison::blockLength - 1) / BlockEnergyComparison::blockLength;
+        if (std::isinf (r.worstMarginDb))
+        {
+            std::printf ("identical: no block differs (%d blocks)\n", blocks);
+            return 0;
+        }
+        std::printf ("%s: %d of %d blocks beyond the bound of %g dB; worst block %d (sample %d): error %.1f %s, "
+                     "%.1f dB %s its limit\n",
+                     r.passed ? "within the bound" : "BEYOND THE BOUND", r.failedBlocks, blocks, boundDb,
+                     r.worstBlock, r.worstBlock * BlockEnergyComparison::blockLength, r.worstErrorDb,
+                     r.worstBlockSilent ? "dBFS (reference block silent, limit -140 dBFS)" : "dB against the reference block",
+                     std::abs (r.worstMarginDb), r.worstMarginDb >= 0.0 ? "inside" : "beyond");
+        return r.passed ? 0 : 1;
+    }
 
     const double tolerance = ofPeak ? givenTolerance * peak : givenTolerance;
     std::printf ("peak %.6g, largest difference %.3g (%.1f dBFS) at sample %lld, tolerance %.3g\n", peak, maxDiff,

@@ -16,14 +16,14 @@
 # (C:\ProgramData\Dunmarrow\Veltora). This test sets up both itself (the Linux harness runs with a home
 # folder of the test's own), so that what a user installed never changes a result.
 #
-# The two builds run the same code with the same constants, so the renderings agree to the rounding
-# of the maths libraries: MinGW's exp, log2, log10 and tanh differ from glibc's in the last bit for
-# some arguments, and those bits travel through the oscillators' phases and the filters' states. The
-# difference scales with the level: about 3.4e-4 of the rendering's peak, both on the built-in phrase
-# (5.5e-5 at a peak of 0.16) and on the louder installed default patch (1.9e-4 at a peak of 0.56). The
-# bound is therefore a fraction of the peak: 6e-4 (-64 dB below it) leaves room for that and no more;
-# a larger difference is a portability fault to find, not a reason to raise the bound.
-RENDER_TOLERANCE=6e-4
+# The two builds run the same code with the same constants, and the engine's maths functions on the
+# playing path (pitch ratios, the filter's pole and saturation, parameter laws, zone keys, reverb gains)
+# give the same floats on both platforms; the renderings are therefore held to the bound the voice
+# engine's own accuracy tests use: in every block of 512 frames the difference's energy at least
+# RENDER_TOLERANCE dB below the Linux block's, or below -140 dBFS where that block is silent
+# (veltora_wav_compare --block-energy prints the worst block and its margin). A larger difference is a
+# portability fault to find, not a reason to lower the bound.
+RENDER_TOLERANCE=100
 set -euo pipefail
 
 if [ $# -ne 5 ]; then
@@ -125,7 +125,7 @@ render() {
         { cat "$work/$name-windows.txt"; fail "rendering ($name) under Wine failed"; }
     linux render "$LINUX_MODULE" --rate 48000 "$@" --out "$work/$name-linux.wav" > "$work/$name-linux.txt" 2>&1 ||
         { cat "$work/$name-linux.txt"; fail "rendering ($name) with the Linux module failed"; }
-    "$COMPARE" "$work/$name-linux.wav" "$work/$name-windows.wav" "$RENDER_TOLERANCE" --of-peak ||
+    "$COMPARE" "$work/$name-linux.wav" "$work/$name-windows.wav" --block-energy "$RENDER_TOLERANCE" ||
         fail "the Windows rendering ($name) differs from the Linux rendering"
 }
 product_folders
@@ -157,7 +157,7 @@ step "render with the factory content installed"
 product_folders "$FACTORY_CONTENT"
 render factory --block 512
 # the installed patch is not the compiled-in state, so this really played what the folder holds
-! "$COMPARE" "$work/factory-linux.wav" "$work/default-linux.wav" "$RENDER_TOLERANCE" --of-peak > /dev/null 2>&1 ||
+! "$COMPARE" "$work/factory-linux.wav" "$work/default-linux.wav" --block-energy "$RENDER_TOLERANCE" > /dev/null 2>&1 ||
     fail "the installed default patch renders as the compiled-in state: the product folder was not read"
 product_folders
 
