@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-// The voice engine under full load: all four layers, filter, sample-and-hold and both LFOs on.
+// The voice engine under full load: all four layers, filter, sample-and-hold and both LFOs on, and
+// in the processor's figure the delay, the reverb and the equaliser too.
 // Each benchmark runs on both vector paths: /wide:0 holds the SSE2 baseline, /wide:1 takes AVX2 where
 // the processor has it (the "avx2" counter says which path ran).
 namespace
@@ -33,9 +34,16 @@ namespace
             { P::lfoPitchAmount, 0.3f }, { P::lfoPitchFrequency, 0.5f },
             { P::lfoDepthAmount, 0.5f }, { P::lfoDepthFrequency, 0.5f },
             { P::gainLoopTime, 0.5f }, { P::gainRelease, 0.5f }, { P::humanize, 0.5f },
+            { P::delaySend, 0.5f }, { P::delayFeedback, 0.5f }, { P::reverbSend, 0.5f },
+            { P::eqLowShelfGain, 0.7f }, { P::eqPeak1Gain, 0.3f }, { P::eqPeak2Gain, 0.6f }, { P::eqHighShelfGain, 0.4f },
         };
         for (const auto& [index, value] : settings)
             processor.getParameterObject (index)->setValueNotifyingHost (value);
+
+        // every effect on: the processor renders them in the full-load figure
+        processor.setDelayOff (false);
+        processor.setReverbOff (false);
+        processor.setEqOff (false);
 
         const veltora::VoiceLayer layers[4] { { 1.0f, 0.2f, 1.0f }, { 0.2f, 1.0f, 2.0f }, { 0.5f, 0.5f, 0.5f },
                                               { 0.3f, 0.3f, 1.5f } };
