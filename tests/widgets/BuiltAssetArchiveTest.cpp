@@ -29,8 +29,24 @@ TEST (BuiltAssetArchive, HoldsEveryListedPictureAndFont)
         EXPECT_NE (DMAssetArchive::loadFont (&archive, font).getTypefaceName(), defaultName) << font;
 }
 
+namespace
+{
+void expectOneSetOfVerticalMetrics (const char* name, const void* font, int size)
+{
+    ASSERT_NE (font, nullptr) << name;
+    const auto* data = static_cast<const std::uint8_t*> (font);
+    SfntVerticalMetrics::Metrics m;
+    std::string error;
+    ASSERT_TRUE (SfntVerticalMetrics::read ({ data, data + size }, m, error)) << name << ": " << error;
+    EXPECT_EQ (m.winAscent, m.hheaAscender) << name;
+    EXPECT_EQ (m.winDescent, -m.hheaDescender) << name;
+    EXPECT_EQ (m.typoAscender - m.typoDescender, m.hheaAscender - m.hheaDescender) << name;
+}
+} // namespace
+
 // The typefaces are stored with one set of vertical metrics, so Windows (OS/2 win metrics) sizes
-// the editor's text as Linux (hhea) does.
+// the editor's text as Linux (hhea) does: the archive's sans and the module's own, the preset
+// browser's Overpass (fetched with taller win metrics) and Roboto Mono.
 TEST (BuiltAssetArchive, TypefacesHaveOneSetOfVerticalMetrics)
 {
     DMAssetArchive archive (juce::File (VELTORA_BUILD_DIR).getChildFile ("Assets.dma").getFullPathName());
@@ -38,14 +54,17 @@ TEST (BuiltAssetArchive, TypefacesHaveOneSetOfVerticalMetrics)
     for (const auto* name : veltora::artwork::fontNames)
     {
         int size = 0;
-        const auto* data = reinterpret_cast<const std::uint8_t*> (archive.getData (name, size));
-        ASSERT_NE (data, nullptr) << name;
-        SfntVerticalMetrics::Metrics m;
-        std::string error;
-        ASSERT_TRUE (SfntVerticalMetrics::read ({ data, data + size }, m, error)) << name << ": " << error;
-        EXPECT_EQ (m.winAscent, m.hheaAscender) << name;
-        EXPECT_EQ (m.winDescent, -m.hheaDescender) << name;
-        EXPECT_EQ (m.typoAscender - m.typoDescender, m.hheaAscender - m.hheaDescender) << name;
+        const auto* data = archive.getData (name, size);
+        expectOneSetOfVerticalMetrics (name, data, size);
+    }
+
+    for (const auto* name : { "OverpassSemiBold_ttf", "OverpassRegular_ttf", "RobotoMonoRegular_ttf",
+                              "RobotoMonoBold_ttf", "RobotoMonoItalic_ttf", "RobotoMonoMedium_ttf",
+                              "RobotoMonoMediumItalic_ttf" })
+    {
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource (name, size);
+        expectOneSetOfVerticalMetrics (name, data, size);
     }
 }
 
