@@ -28,7 +28,7 @@ constexpr float defaultDrive = 0.01f; // gives k0 = 1.2, k4 = 1.008
 
 SaturatingFilter::SaturatingFilter()
 {
-    tanhTable.initialise ([] (float v) { return portableTanh (v); }, -5.0f, 5.0f, 128);
+    tanhTable.initialise ([] (float v) { return portableTanh (v); }, saturationStart, saturationEnd, saturationPoints);
     applyMode (0);
 }
 

@@ -24,6 +24,10 @@ class SaturatingFilter
 public:
     static constexpr int numModes = 6;
 
+    /** The saturation's tanh table: its input range and number of points (SaturatingFilter4 reads the same). */
+    static constexpr float saturationStart = -5.0f, saturationEnd = 5.0f;
+    static constexpr int saturationPoints = 128;
+
     SaturatingFilter();
 
     /** Sizes and clears the per-channel state and returns to mode 0 with the default drive. */
@@ -99,7 +103,7 @@ private:
     float saturate (float v) const noexcept
     {
         // Written so that NaN lands on a table end instead of indexing outside the table.
-        return tanhTable.processSampleUnchecked (std::max (-5.0f, std::min (5.0f, v)));
+        return tanhTable.processSampleUnchecked (std::max (saturationStart, std::min (saturationEnd, v)));
     }
 };
 

@@ -45,8 +45,8 @@ private:
     {
         float value, step;
     };
-    static constexpr int tablePoints = 128;
-    static constexpr float tableStart = -5.0f, tableEnd = 5.0f;
+    static constexpr int tablePoints = SaturatingFilter::saturationPoints;
+    static constexpr float tableStart = SaturatingFilter::saturationStart, tableEnd = SaturatingFilter::saturationEnd;
     Point table[tablePoints + 1];
     float scaler = 0.0f, offset = 0.0f;
 };
