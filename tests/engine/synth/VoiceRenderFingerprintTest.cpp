@@ -287,3 +287,47 @@ TEST (VoiceRenderFingerprint, VoicesAcrossManyZones)
         return got;
     }, "voices-across-zones-phrase");
 }
+
+// Held notes without pitch modulation, as most patches play them: the filter's cutoff stands still for
+// long stretches, moved now and then by a bend and by a controller on the filter frequency; first one
+// voice alone, then three voices filtered side by side.
+TEST (VoiceRenderFingerprint, HeldNotesWithAStillCutoff)
+{
+    expectEveryPathNearReference ([] {
+        synthtest::Rig rig (4, 48000.0, { 10, 20, 31, 40 });
+        const std::pair<int, float> settings[] {
+            { P::filterEnabled, 1.0f }, { P::filterDrive, 0.4f }, { P::filterResonance, 0.7f }, { P::humanize, 0.5f },
+            { P::lfoDepthAmount, 0.4f }, { P::lfoDepthFrequency, 0.3f }, { P::pitchBendRange, 0.5f },
+        };
+        for (const auto& [index, value] : settings)
+            rig.host.values[index] = value;
+        const veltora::VoiceLayer layers[4] { { 1.0f, 0.4f, 1.0f }, { 0.3f, 1.0f, 1.5f }, { 0.6f, 0.6f, 0.75f },
+                                              { 0.2f, 0.5f, 2.0f } };
+        rig.synth.setVoiceLayers (layers, 0xf);
+        rig.synth.getModulationMatrix().set (MarluneSynth::controllerA, 2, -0.5f);
+
+        Rendering got;
+        for (int b = 0; b < 32; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100), 13);
+            if (b == 8)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 70), 200);
+                midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90), 300);
+            }
+            if (b == 12)
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, 11000), 50);
+            if (b == 16)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 7);
+            if (b == 24)
+            {
+                midi.addEvent (juce::MidiMessage::noteOff (1, 45), 100);
+                midi.addEvent (juce::MidiMessage::noteOff (1, 57), 400);
+            }
+            got.append (rig.render (block, midi));
+        }
+        return got;
+    }, "held-notes-phrase");
+}
