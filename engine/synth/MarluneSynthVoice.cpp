@@ -522,6 +522,16 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
     const Float4 radiansPerSample = block.radiansPerSample;
     const Float4 twoPiVector (twoPi);
 
+    // Alone, the voice filters each chunk while it reads the layers of the next: the filter is a
+    // recurrence bound by its latency, the layer reads are independent work that fills those cycles.
+    const bool filterHere = filterEnabled && filterInMix;
+    int pendingFrom = 0, pendingCount = 0;   // frames mixed and not yet filtered
+    const auto filterFrame = [this] (int index) noexcept
+    {
+        auto& frame = filterFrames[index];
+        filter.tickStereoAtPole (frame.left, frame.right, frame.pole, frame.resonance);
+    };
+
     int done = 0;
     while (done < n)
     {
@@ -609,10 +619,26 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
         }
         const float* const f0s = controls.pitch;
 
-        for (int j = 0; j < count; ++j)
+        const auto readLayers = [&] (int j) noexcept
+        {
             layerReader.render (Float4::load (controls.keys + 4 * j), Float4::load (controls.positions + 4 * j),
                                 Float4::load (controls.zoneFrequencies + 4 * j), Float4::load (controls.phaseSteps + 4 * j))
                 .store (layerOut + 4 * j);
+        };
+        {
+            const int overlap = std::min (count, pendingCount);
+            int j = 0;
+            for (; j < overlap; ++j)
+            {
+                readLayers (j);
+                filterFrame (pendingFrom + j);
+            }
+            for (; j < count; ++j)
+                readLayers (j);
+            for (int k = overlap; k < pendingCount; ++k)
+                filterFrame (pendingFrom + k);
+            pendingCount = 0;
+        }
 
         // 2. the layers mixed in order and the legato fade; the filter's pole and resonance
         for (int j = 0; j < count; ++j)
@@ -644,10 +670,13 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
                 const float cutoff = std::clamp (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
                 frame.pole = filter.poleOf (cutoff);
                 frame.resonance = std::clamp (0.7f * filterResonance.getNextValue() + 0.1f, 0.1f, 1.0f);
-                if (filterInMix)
-                    filter.tickStereoAtPole (frame.left, frame.right, frame.pole, frame.resonance);
             }
             spanGains[done + j] = amps[j] * 0.25f;
+        }
+        if (filterHere)
+        {
+            pendingFrom = done;
+            pendingCount = count;
         }
 
         done += count;
@@ -657,6 +686,9 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
             break;
         }
     }
+
+    for (int k = 0; k < pendingCount; ++k)
+        filterFrame (pendingFrom + k);
 
     spanCount = done;
     // a note that ended leaves silence that holds the filter still, for a filter run over the whole block

@@ -133,7 +133,7 @@ private:
     };
     BlockSettings block;
     bool blockOpen = false, endedInBlock = false;
-    bool filterInMix = false;   // alone, the voice filters each sample as it mixes it (one pass fewer)
+    bool filterInMix = false;   // alone, the voice filters its frames within the span (no pass of its own)
     int blockLength = 0, spanCount = 0;
     // the samples of one span between the mix and the output: pre-filter frames and output gains
     veltora::SaturatingFilter4::Frame filterFrames[maxStepBlock];
