@@ -518,7 +518,6 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
 {
     const bool snhOn = block.snhOn;
     const float snhAmount = block.snhAmount;
-    const bool polyLegatoMode = block.polyLegatoMode;
     const Float4 radiansPerSample = block.radiansPerSample;
     const Float4 twoPiVector (twoPi);
 
@@ -617,7 +616,6 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
             currentFrequency = controls.pitch[count - 1];
             currentDepth = controls.depth[count - 1];
         }
-        const float* const f0s = controls.pitch;
 
         const auto readLayers = [&] (int j) noexcept
         {
@@ -641,38 +639,7 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
         }
 
         // 2. the layers mixed in order and the legato fade; the filter's pole and resonance
-        for (int j = 0; j < count; ++j)
-        {
-            float l = 0.0f, r = 0.0f;
-            for (int i = 0; i < layerCount; ++i)
-            {
-                const float y = layerOut[4 * j + i];
-                l += y * layers[i].gainLeft;
-                r += y * layers[i].gainRight;
-            }
-
-            if (polyLegatoMode)
-            {
-                const float ramp = legatoRamp.getNextValue();
-                l *= ramp;
-                r *= ramp;
-            }
-
-            auto& frame = filterFrames[done + j];
-            frame.left = l;
-            frame.right = r;
-            if (filterEnabled)
-            {
-                const float f0 = f0s[j];
-                const float e = std::clamp (filterEnvelope[j], 0.0f, 1.0f);
-                const float open = e * ffs[j];
-                const float open2 = open * open;
-                const float cutoff = std::clamp (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
-                frame.pole = filter.poleOf (cutoff);
-                frame.resonance = std::clamp (0.7f * filterResonance.getNextValue() + 0.1f, 0.1f, 1.0f);
-            }
-            spanGains[done + j] = amps[j] * 0.25f;
-        }
+        mixChunk (layerOut, amps, filterEnvelope, ffs, done, count);
         if (filterHere)
         {
             pendingFrom = done;
@@ -694,6 +661,92 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
     // a note that ended leaves silence that holds the filter still, for a filter run over the whole block
     for (int j = done; j < n; ++j)
         filterFrames[j] = { 0.0f, 0.0f, 1.0f, 0.0f };
+}
+
+/*  The mix of one chunk, four samples at a time: the layer outputs of four samples are turned so that
+    each vector holds one layer of the four samples, and every lane then takes the operations of the
+    one-sample formula in its order (the layers summed in order from 0), so each frame is the same to
+    the bit. The chunk's arrays hold chunkLength samples; the lanes past `count` read zeros, and what
+    they write lies beyond the chunk's frames (inside the span's arrays: chunks start at multiples of
+    four), to be overwritten or never read. The pole's exponential runs one sample at a time, and is
+    reused while its argument stands still (a held note without pitch modulation, the filter's
+    settings at rest). */
+void MarluneSynthVoice::mixChunk (float* layerOut, float* amps, float* filterEnvelope, float* ffs, int at, int count) noexcept
+{
+    static_assert (chunkLength % 4 == 0 && maxStepBlock % 4 == 0);
+    const int padded = (count + 3) & ~3;
+    alignas (16) float ramps[chunkLength], resonances[chunkLength];
+    for (int j = count; j < padded; ++j)
+    {
+        std::fill (layerOut + 4 * j, layerOut + 4 * j + 4, 0.0f);
+        amps[j] = filterEnvelope[j] = ffs[j] = controls.pitch[j] = ramps[j] = resonances[j] = 0.0f;
+    }
+    if (block.polyLegatoMode)
+        nextValues (legatoRamp, ramps, count);
+    if (filterEnabled)
+        nextValues (filterResonance, resonances, count);
+
+    Float4 gainLeft[4], gainRight[4];
+    for (int i = 0; i < layerCount; ++i)
+    {
+        gainLeft[i] = Float4 (layers[i].gainLeft);
+        gainRight[i] = Float4 (layers[i].gainRight);
+    }
+    // clamped as std::clamp clamps, a NaN included
+    const auto clampTo = [] (Float4 x, float lowest, float highest) noexcept
+    {
+        return Float4 (_mm_min_ps (_mm_set1_ps (highest), _mm_max_ps (_mm_set1_ps (lowest), x.v)));
+    };
+    const Float4 frequencyFactor (filter.frequencyFactor);
+
+    for (int j = 0; j < padded; j += 4)
+    {
+        __m128 y[4] { _mm_load_ps (layerOut + 4 * j), _mm_load_ps (layerOut + 4 * j + 4), _mm_load_ps (layerOut + 4 * j + 8),
+                      _mm_load_ps (layerOut + 4 * j + 12) };
+        _MM_TRANSPOSE4_PS (y[0], y[1], y[2], y[3]);
+        Float4 l, r;
+        for (int i = 0; i < layerCount; ++i)
+        {
+            l += Float4 (y[i]) * gainLeft[i];
+            r += Float4 (y[i]) * gainRight[i];
+        }
+        if (block.polyLegatoMode)
+        {
+            const Float4 ramp = Float4::load (ramps + j);
+            l *= ramp;
+            r *= ramp;
+        }
+
+        Float4 poleArgument, resonance;
+        if (filterEnabled)
+        {
+            const Float4 f0 = Float4::load (controls.pitch + j);
+            const Float4 open = clampTo (Float4::load (filterEnvelope + j), 0.0f, 1.0f) * Float4::load (ffs + j);
+            const Float4 open2 = open * open;
+            const Float4 cutoff = clampTo (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
+            poleArgument = cutoff * frequencyFactor;
+            resonance = clampTo (0.7f * Float4::load (resonances + j) + 0.1f, 0.1f, 1.0f);
+        }
+
+        __m128 frame[4] { l.v, r.v, poleArgument.v, resonance.v };
+        _MM_TRANSPOSE4_PS (frame[0], frame[1], frame[2], frame[3]);
+        for (int k = 0; k < 4; ++k)
+            _mm_store_ps (&filterFrames[at + j + k].left, frame[k]);
+        (Float4::load (amps + j) * 0.25f).storeUnaligned (spanGains + at + j);
+    }
+
+    if (filterEnabled)
+        for (int j = 0; j < count; ++j)
+        {
+            float& pole = filterFrames[at + j].pole;
+            const float argument = pole;
+            if (! (argument == lastPoleArgument))
+            {
+                lastPoleArgument = argument;
+                lastPole = portableExp (argument);
+            }
+            pole = lastPole;
+        }
 }
 
 void MarluneSynthVoice::filterAlone() noexcept

@@ -15,6 +15,7 @@
 #include "engine/oscillator/WavetableOscillator.h"
 
 #include <atomic>
+#include <limits>
 
 class MarluneSynth;
 class AudioModel;
@@ -121,6 +122,9 @@ private:
     bool beginBlock (int n) noexcept;
     /** The next `m` samples (at most maxStepBlock) up to the filter, into the frames and gains. */
     void renderSpan (int m) noexcept;
+    /** One chunk's layers mixed into frames `at` onwards, with the filter's pole and resonance and the
+        output gains; the arrays hold a chunk (their entries past `count` are overwritten). */
+    void mixChunk (float* layerOut, float* amps, float* filterEnvelope, float* ffs, int at, int count) noexcept;
     void addSpan (juce::AudioBuffer<float>& buffer, int start) noexcept;
     void endBlock() noexcept;
 
@@ -134,6 +138,8 @@ private:
     BlockSettings block;
     bool blockOpen = false, endedInBlock = false;
     bool filterInMix = false;   // alone, the voice filters its frames within the span (no pass of its own)
+    // the last pole taken and its exponential's argument: the pole stands still while the cutoff does
+    float lastPoleArgument = std::numeric_limits<float>::quiet_NaN(), lastPole = 1.0f;
     int blockLength = 0, spanCount = 0;
     // the samples of one span between the mix and the output: pre-filter frames and output gains
     veltora::SaturatingFilter4::Frame filterFrames[maxStepBlock];
