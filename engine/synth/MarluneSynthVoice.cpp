@@ -535,9 +535,9 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
     while (done < n)
     {
         /* 1. The control values of up to one chunk, in three passes:
-              a. what must run in order, each recurrence through the chunk on its own: first the
-                 envelopes (the gain's end sets how many samples sound), then for those samples the
-                 smoothers, the LFO phases, the sample-and-hold's draws and the drift phases;
+              a. what must run in order: first the envelopes (the gain's end sets how many samples
+                 sound), then for those samples the smoothers, then side by side the LFO phases, the
+                 sample-and-hold's draws and the drift phases;
               b. many samples at a time, on the widest vector path: the LFO and drift sines, each
                  sample's pitch and depth, and every layer's zone key, position and phase step;
               c. sample by sample, the four layers read with them. */
@@ -586,28 +586,37 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
             controls.frequency[j] = pitches[j] * bends[j];
         }
 
-        for (int j = 0; j < count; ++j)
+        // The LFO phases, the sample-and-hold and the layers' humanize drift (a layer per lane): three
+        // recurrences bound by their latency, run side by side in one loop on local copies (a store
+        // to the control arrays could otherwise alias the members and reload them every sample).
         {
-            const Float4 o = lfoTargets.getNextValue();
-            lfoIncrement = (rotateLeft (o) * 19.9f + 0.1f) * radiansPerSample;
-            controls.lfoPitchPhase[j] = lfoPhase.lane0();
-            controls.lfoDepthPhase[j] = lfoPhase.lane2();
-            lfoPhase = wrapDown (lfoPhase + lfoIncrement, twoPiVector);
-            controls.lfoPitchAmount[j] = o.lane0();
-            controls.lfoDepthAmount[j] = o.lane2();
-        }
-
-        if (snhOn)
+            Float4Smoother targets = lfoTargets;
+            Float4 phase = lfoPhase, increment = lfoIncrement;
+            Float4 phaseDepth = driftPhaseDepth, phaseFrequency = driftPhaseFrequency;
+            const Float4 incrementDepth = driftIncrementDepth, incrementFrequency = driftIncrementFrequency;
             for (int j = 0; j < count; ++j)
-                controls.sampleAndHold[j] = sampleAndHold.tick (snhAmount);
+            {
+                const Float4 o = targets.getNextValue();
+                increment = (rotateLeft (o) * 19.9f + 0.1f) * radiansPerSample;
+                controls.lfoPitchPhase[j] = phase.lane0();
+                controls.lfoDepthPhase[j] = phase.lane2();
+                phase = wrapDown (phase + increment, twoPiVector);
+                controls.lfoPitchAmount[j] = o.lane0();
+                controls.lfoDepthAmount[j] = o.lane2();
 
-        // the humanize drift of the four layers, a lane each
-        for (int j = 0; j < count; ++j)
-        {
-            driftPhaseDepth.store (controls.driftPhaseDepth + 4 * j);
-            driftPhaseFrequency.store (controls.driftPhaseFrequency + 4 * j);
-            driftPhaseDepth = wrapDown (driftPhaseDepth + driftIncrementDepth, twoPiVector);
-            driftPhaseFrequency = wrapDown (driftPhaseFrequency + driftIncrementFrequency, twoPiVector);
+                if (snhOn)
+                    controls.sampleAndHold[j] = sampleAndHold.tick (snhAmount);
+
+                phaseDepth.store (controls.driftPhaseDepth + 4 * j);
+                phaseFrequency.store (controls.driftPhaseFrequency + 4 * j);
+                phaseDepth = wrapDown (phaseDepth + incrementDepth, twoPiVector);
+                phaseFrequency = wrapDown (phaseFrequency + incrementFrequency, twoPiVector);
+            }
+            lfoTargets = targets;
+            lfoPhase = phase;
+            lfoIncrement = increment;
+            driftPhaseDepth = phaseDepth;
+            driftPhaseFrequency = phaseFrequency;
         }
 
         controls.compute (count);
