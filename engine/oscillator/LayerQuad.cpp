@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using veltora::Float4;
 
 namespace
 {
-    // a lane's samples when its wave has none: every read is 0, as WavetableOscillator reads it
-    const int16_t silentSamples[2] {};
+    // a lane's samples when its wave has none: every read is 0, as WavetableOscillator reads it.
+    // Lanes point one past the first zero, so the pair load below may start one sample early.
+    const int16_t silentZeros[3] {};
+    const int16_t* const silentSamples = silentZeros + 1;
 
     /** All bits set in the lanes of `bits`. */
     __m128 laneMask (int bits) noexcept
@@ -81,12 +84,15 @@ void LayerQuad::WaveLanes::forget() noexcept
         empty[i] = -1;
     }
     stale = 0xf;
+    realA = realB = 0;
 }
 
 void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveIndex, float n) noexcept
 {
     index[lane] = waveIndex;
     empty[lane] = -1;
+    realA &= ~(1 << lane);
+    realB &= ~(1 << lane);
     samplesA[lane] = samplesB[lane] = silentSamples;
     lengthA[lane] = lengthB[lane] = 1.0f;
     lastA[lane] = lastB[lane] = wrapA[lane] = wrapB[lane] = 0.0f;
@@ -114,6 +120,8 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
     };
     take (*a, samplesA[lane], lengthA[lane], lastA[lane], wrapA[lane]);
     take (*b, samplesB[lane], lengthB[lane], lastB[lane], wrapB[lane]);
+    realA |= samplesA[lane] != silentSamples ? 1 << lane : 0;
+    realB |= samplesB[lane] != silentSamples ? 1 << lane : 0;
 
     da[lane] = (1.0f - n) * a->loadGain() + 4.0f * n;
     db[lane] = (1.0f - n) * b->loadGain() + 4.0f * n;
@@ -149,24 +157,51 @@ Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 c
 
     const CycleLanes a = indexInCycle (_mm_load_ps (lengthA), _mm_load_ps (lastA), _mm_load_ps (wrapA), phase.v);
     const CycleLanes b = indexInCycle (_mm_load_ps (lengthB), _mm_load_ps (lastB), _mm_load_ps (wrapB), phase.v);
-    alignas (16) int32_t beforeA[4], atA[4], beforeB[4], atB[4];
-    storeInts (a.before, beforeA);
+    alignas (16) int32_t atA[4], atB[4];
     storeInts (a.at, atA);
-    storeInts (b.before, beforeB);
     storeInts (b.at, atB);
-
-    // every lane holds either silence or a wave of this block, and its indices stay inside that
-    // wave's samples, so all four lanes load without asking which are in use
-    // (built in registers: four scalar stores read back as one vector would stall the load)
-    const auto gather = [] (const int16_t* const* samples, const int32_t* at) noexcept {
-        return Float4 ((float) samples[0][at[0]], (float) samples[1][at[1]], (float) samples[2][at[2]],
-                       (float) samples[3][at[3]]);
-    };
 
     const Float4 scale (1.0f / 32767.0f);
     const Float4 fa (a.fraction), fb (b.fraction);
-    const Float4 readA = (gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa) * scale;
-    const Float4 readB = (gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb) * scale;
+    Float4 readA, readB;
+
+    // a lane at a cycle's first sample reads the cycle's last one before it; elsewhere the two
+    // samples are neighbours and come in one 32-bit load (silent lanes read their zeros)
+    const __m128i zero32 = _mm_setzero_si128();
+    const int atStart = (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atA)), zero32))) & realA)
+                      | (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atB)), zero32))) & realB);
+    if (atStart == 0)
+    {
+        const auto pairs = [] (const int16_t* const* samples, const int32_t* at, Float4& before, Float4& current) noexcept {
+            int32_t word[4];
+            for (int i = 0; i < 4; ++i)
+                std::memcpy (&word[i], samples[i] + at[i] - 1, sizeof (int32_t));
+            const __m128i w = _mm_unpacklo_epi64 (_mm_unpacklo_epi32 (_mm_cvtsi32_si128 (word[0]), _mm_cvtsi32_si128 (word[1])),
+                                                  _mm_unpacklo_epi32 (_mm_cvtsi32_si128 (word[2]), _mm_cvtsi32_si128 (word[3])));
+            before = _mm_cvtepi32_ps (_mm_srai_epi32 (_mm_slli_epi32 (w, 16), 16));
+            current = _mm_cvtepi32_ps (_mm_srai_epi32 (w, 16));
+        };
+        Float4 beforeSamples, atSamples;
+        pairs (samplesA, atA, beforeSamples, atSamples);
+        readA = (beforeSamples * (1.0f - fa) + atSamples * fa) * scale;
+        pairs (samplesB, atB, beforeSamples, atSamples);
+        readB = (beforeSamples * (1.0f - fb) + atSamples * fb) * scale;
+    }
+    else
+    {
+        // every lane holds either silence or a wave of this block, and its indices stay inside that
+        // wave's samples, so all four lanes load without asking which are in use
+        // (built in registers: four scalar stores read back as one vector would stall the load)
+        const auto gather = [] (const int16_t* const* samples, const int32_t* at) noexcept {
+            return Float4 ((float) samples[0][at[0]], (float) samples[1][at[1]], (float) samples[2][at[2]],
+                           (float) samples[3][at[3]]);
+        };
+        alignas (16) int32_t beforeA[4], beforeB[4];
+        storeInts (a.before, beforeA);
+        storeInts (b.before, beforeB);
+        readA = (gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa) * scale;
+        readB = (gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb) * scale;
+    }
 
     const Float4 levelA = Float4::load (da), levelB = Float4::load (db);
     const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));

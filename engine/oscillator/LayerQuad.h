@@ -39,6 +39,7 @@ private:
     {
         alignas (16) int32_t index[4] {};
         int stale = 0xf;   // lanes whose zone changed: refilled at their next read
+        int realA = 0, realB = 0;   // lanes whose wave has samples (the others read silence)
         const int16_t* samplesA[4] {};
         const int16_t* samplesB[4] {};
         alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4], da[4], db[4];

@@ -15,7 +15,7 @@ namespace
     constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
     /** Zones with waves of unlike shapes: odd lengths, a fractional cycle, a cycle longer than its
-        samples, a wave without samples, and bent bucket curves. */
+        samples, a wave without samples, a wave of one sample, and bent bucket curves. */
     struct QuadModel
     {
         QuadModel()
@@ -35,6 +35,13 @@ namespace
                         w->cycleLength = (float) w->numSamples * 3.0f; // damaged: reads the stored samples only
                     if (n == 12)
                         w->freeSamples();
+                    if (n == 17)
+                    {
+                        // every read sits at the cycle's start, where the sample before is the cycle's last
+                        w->allocateSamples (1);
+                        w->samples[0] = 12345;
+                        w->cycleLength = 1.0f;
+                    }
                     model.ownedWaves.add (w);
                     model.buckets[bucket].addWave (w);
                 }
