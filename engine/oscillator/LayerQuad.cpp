@@ -84,7 +84,7 @@ void LayerQuad::WaveLanes::forget() noexcept
         empty[i] = -1;
     }
     stale = 0xf;
-    realA = realB = 0;
+    realA = realB = unlike = 0;
 }
 
 void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveIndex, float n) noexcept
@@ -93,6 +93,7 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
     empty[lane] = -1;
     realA &= ~(1 << lane);
     realB &= ~(1 << lane);
+    unlike &= ~(1 << lane);
     samplesA[lane] = samplesB[lane] = silentSamples;
     lengthA[lane] = lengthB[lane] = 1.0f;
     lastA[lane] = lastB[lane] = wrapA[lane] = wrapB[lane] = 0.0f;
@@ -122,6 +123,8 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
     take (*b, samplesB[lane], lengthB[lane], lastB[lane], wrapB[lane]);
     realA |= samplesA[lane] != silentSamples ? 1 << lane : 0;
     realB |= samplesB[lane] != silentSamples ? 1 << lane : 0;
+    if (lengthA[lane] != lengthB[lane] || lastA[lane] != lastB[lane])
+        unlike |= 1 << lane;
 
     da[lane] = (1.0f - n) * a->loadGain() + 4.0f * n;
     db[lane] = (1.0f - n) * b->loadGain() + 4.0f * n;
@@ -156,7 +159,8 @@ Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 c
     }
 
     const CycleLanes a = indexInCycle (_mm_load_ps (lengthA), _mm_load_ps (lastA), _mm_load_ps (wrapA), phase.v);
-    const CycleLanes b = indexInCycle (_mm_load_ps (lengthB), _mm_load_ps (lastB), _mm_load_ps (wrapB), phase.v);
+    // neighbouring waves usually share their cycle, and then their read position
+    const CycleLanes b = unlike == 0 ? a : indexInCycle (_mm_load_ps (lengthB), _mm_load_ps (lastB), _mm_load_ps (wrapB), phase.v);
     alignas (16) int32_t atA[4], atB[4];
     storeInts (a.at, atA);
     storeInts (b.at, atB);
@@ -235,7 +239,9 @@ void LayerQuad::begin (WavetableOscillator* newOscillators, int newLayerCount, c
     {
         phase[i] = i < layerCount ? oscillators[i].reader.phase : 0.0f;
         zoneOf[i] = partnerOf[i] = nullptr;
+        keptKey[i] = -1;
     }
+    keyHasZone = 0;
     primaryCurves.forget();
     partnerCurves.forget();
     primaryWaves.forget();
@@ -301,19 +307,27 @@ Float4 LayerQuad::render (Float4 keys, Float4 depths, Float4 zoneFrequencies, Fl
 
     // the zone of each lane's key (a key that is not a number reads the first zone)
     const __m128 key = _mm_and_ps (_mm_cmpgt_ps (keys.v, zero), _mm_min_ps (keys.v, _mm_set1_ps (63.0f)));
-    alignas (16) int32_t keyIndex[4];
-    storeInts (key, keyIndex);
-    int alive = 0;
-    for (int i = 0; i < 4; ++i)
-        if ((playable >> i) & 1)
-        {
-            const Marlune::Bucket* z = model->zoneForKey[keyIndex[i]];
-            if (z == nullptr)
-                continue;
-            if (z != zoneOf[i])
-                takeZone (i, z);
-            alive |= 1 << i;
-        }
+    // a lane's zone is looked up again only when its key's whole part moves
+    const __m128i keyInts = _mm_cvttps_epi32 (key);
+    const int changed = playable & ~_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (keyInts, _mm_load_si128 (reinterpret_cast<const __m128i*> (keptKey)))));
+    if (changed != 0)
+    {
+        alignas (16) int32_t keyIndex[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (keyIndex), keyInts);
+        for (int i = 0; i < 4; ++i)
+            if ((changed >> i) & 1)
+            {
+                keptKey[i] = keyIndex[i];
+                const Marlune::Bucket* z = model->zoneForKey[keyIndex[i]];
+                keyHasZone &= ~(1 << i);
+                if (z == nullptr)
+                    continue;
+                if (z != zoneOf[i])
+                    takeZone (i, z);
+                keyHasZone |= 1 << i;
+            }
+    }
+    const int alive = playable & keyHasZone;
     if (alive == 0)
         return {};
 

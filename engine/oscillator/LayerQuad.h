@@ -40,6 +40,7 @@ private:
         alignas (16) int32_t index[4] {};
         int stale = 0xf;   // lanes whose zone changed: refilled at their next read
         int realA = 0, realB = 0;   // lanes whose wave has samples (the others read silence)
+        int unlike = 0;             // lanes whose two waves differ in cycle length or sample count
         const int16_t* samplesA[4] {};
         const int16_t* samplesB[4] {};
         alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4], da[4], db[4];
@@ -67,6 +68,8 @@ private:
     const Marlune::Bucket* partnerOf[4] {};
     alignas (16) float startKey[4] {}, keySpan[4] {}, countLess1[4] {}, partnerCountLess1[4] {};
     alignas (16) int32_t hasPartner[4] {};
+    alignas (16) int32_t keptKey[4] { -1, -1, -1, -1 };   // the whole key each lane looked up last
+    int keyHasZone = 0;                                   // lanes whose kept key has a zone
     SegmentLanes primaryCurves, partnerCurves;
     WaveLanes primaryWaves, partnerWaves;
 };
