@@ -134,7 +134,7 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
 
 /*  WavetableOscillator::readZone on four lanes: the wave pair of each lane's position (kept), both
     waves' read positions at the phase, four sample loads per lane, then the levels and the mix. */
-Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 countLess1, Float4 x, Float4 phase,
+__attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 countLess1, Float4 x, Float4 phase,
                                    float n, int lanes) noexcept
 {
     const __m128 zero = _mm_setzero_ps();
