@@ -64,6 +64,13 @@ public:
         return values (x);
     }
 
+    /** The lanes whose kept segment matches `other`'s lane to the bit (and is not stale), so that
+        both give the same value for the same x. */
+    int sameSegmentsAs (const SegmentLanes& other) const noexcept;
+    /** Counts the segments taken (and forget()): while it stays, no lane's segment changed. */
+    uint32_t segmentsTaken() const noexcept { return taken; }
+    int staleLanes() const noexcept { return stale; }
+
     BreakpointEnvelope* envelope[4] {};
     BreakpointEnvelope::Segment segment[4];
 
@@ -74,6 +81,7 @@ private:
     veltora::Float4 values (veltora::Float4 x) const noexcept;
 
     uint32_t epoch[4] {};
+    uint32_t taken = 0;
     int stale = 0xf;
     alignas (16) float top[4], stage[4], above[4], atMost[4], x0[4], width[4], curveX[4], y0[4], curveY[4], y1[4];
 };

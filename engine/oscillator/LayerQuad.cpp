@@ -242,6 +242,9 @@ void LayerQuad::begin (WavetableOscillator* newOscillators, int newLayerCount, c
         keptKey[i] = -1;
     }
     keyHasZone = 0;
+    sharedCurves = 0;
+    primaryTakenSeen = primaryCurves.segmentsTaken() - 1;
+    partnerTakenSeen = partnerCurves.segmentsTaken() - 1;
     primaryCurves.forget();
     partnerCurves.forget();
     primaryWaves.forget();
@@ -337,17 +340,27 @@ Float4 LayerQuad::render (Float4 keys, Float4 depths, Float4 zoneFrequencies, Fl
                                  _mm_max_ps (_mm_div_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), span), zero));
 
     const Float4 ph = Float4::load (phase);
-    Float4 result = primaryWaves.read (zoneOf, Float4::load (countLess1), evaluateCurves (primaryCurves, depths, alive), ph,
-                                       normalise, alive);
+    const Float4 positions = evaluateCurves (primaryCurves, depths, alive);
+    Float4 result = primaryWaves.read (zoneOf, Float4::load (countLess1), positions, ph, normalise, alive);
 
     // the last zone is its own partner: the crossfade would mix it with itself
     const int fading = alive & _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (hasPartner)))
                      & ~_mm_movemask_ps (_mm_cmpeq_ps (m, zero));
     if (fading != 0)
     {
+        // zones mostly share one curve shape: where the partner's kept segment is the primary's to
+        // the bit, so is its value (compared again only when either side takes a segment)
+        if (primaryCurves.segmentsTaken() != primaryTakenSeen || partnerCurves.segmentsTaken() != partnerTakenSeen)
+        {
+            sharedCurves = partnerCurves.sameSegmentsAs (primaryCurves);
+            primaryTakenSeen = primaryCurves.segmentsTaken();
+            partnerTakenSeen = partnerCurves.segmentsTaken();
+        }
+        const bool shared = (fading & ~(sharedCurves & ~partnerCurves.staleLanes())) == 0;
         const Float4 mix (m);
         const Float4 partner = partnerWaves.read (partnerOf, Float4::load (partnerCountLess1),
-                                                  evaluateCurves (partnerCurves, depths, fading), ph, normalise, fading);
+                                                  shared ? positions : evaluateCurves (partnerCurves, depths, fading), ph,
+                                                  normalise, fading);
         result = select (laneMask (fading), (result * (1.0f - mix) + partner * mix).v, result.v);
     }
 

@@ -71,5 +71,7 @@ private:
     alignas (16) int32_t keptKey[4] { -1, -1, -1, -1 };   // the whole key each lane looked up last
     int keyHasZone = 0;                                   // lanes whose kept key has a zone
     SegmentLanes primaryCurves, partnerCurves;
+    int sharedCurves = 0;   // lanes whose partner curve segment is the primary's (as last compared)
+    uint32_t primaryTakenSeen = 0, partnerTakenSeen = 0;
     WaveLanes primaryWaves, partnerWaves;
 };

@@ -48,10 +48,14 @@ namespace
             }
             model.updateZones();
 
-            auto& curve = *model.curves[20];
-            curve.addPoint (0.3f, 0.8f, 0.2f, 0.9f);
-            curve.addPoint (0.6f, 0.1f, 0.7f, 0.3f);
-            curve.publishSnapshot();
+            // the first zone bends as its partner does (a reader may share their values), the others unlike
+            for (int bucket : { 10, 20 })
+            {
+                auto& curve = *model.curves[bucket];
+                curve.addPoint (0.3f, 0.8f, 0.2f, 0.9f);
+                curve.addPoint (0.6f, 0.1f, 0.7f, 0.3f);
+                curve.publishSnapshot();
+            }
             auto& other = *model.curves[40];
             other.addPoint (0.5f, 0.5f, 0.9f, 0.0f);
             other.publishSnapshot();
