@@ -279,7 +279,7 @@ void LayerQuad::takeZone (int lane, const Marlune::Bucket* z) noexcept
     partnerWaves.markStale (lane);
 }
 
-void LayerQuad::advancePhases (Float4 steps, int lanes) noexcept
+__attribute__ ((always_inline)) inline void LayerQuad::advancePhases (Float4 steps, int lanes) noexcept
 {
     const __m128 one = _mm_set1_ps (1.0f);
     const __m128 old = _mm_load_ps (phase);
