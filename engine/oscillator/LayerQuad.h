@@ -15,7 +15,9 @@ class WavetableOscillator;
     position's fraction; between zones the same is done in the next zone and crossfaded by the key's
     place in its zone. The lookups that change rarely (a key's zone, a position's curve segment, the
     wave pair around a position) are made per lane and kept from sample to sample; all the
-    arithmetic runs on the four lanes at once, and a lane needs only its four sample loads.
+    arithmetic runs on the four lanes at once, and a lane needs only its sample loads (one 32-bit
+    load per wave for the two neighbouring samples, except at a cycle's start). Where a zone and its
+    partner hold the same curve segment, the partner's position is the zone's.
 
     Every lane performs the operations of WavetableOscillator::renderCurvedAtKey in the same order,
     so a layer sounds the same to the bit whichever way it is read. What is kept points into the
