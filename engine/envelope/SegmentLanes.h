@@ -64,6 +64,13 @@ public:
         return values (x);
     }
 
+    /** The lanes whose kept segment matches `other`'s lane to the bit (and is not stale), so that
+        both give the same value for the same x. */
+    int sameSegmentsAs (const SegmentLanes& other) const noexcept;
+    /** Counts the segments taken (and forget()): while it stays, no lane's segment changed. */
+    uint32_t segmentsTaken() const noexcept { return taken; }
+    int staleLanes() const noexcept { return stale; }
+
     BreakpointEnvelope* envelope[4] {};
     BreakpointEnvelope::Segment segment[4];
 
@@ -74,6 +81,43 @@ private:
     veltora::Float4 values (veltora::Float4 x) const noexcept;
 
     uint32_t epoch[4] {};
+    uint32_t taken = 0;
     int stale = 0xf;
     alignas (16) float top[4], stage[4], above[4], atMost[4], x0[4], width[4], curveX[4], y0[4], curveY[4], y1[4];
 };
+
+inline __m128 segmentLanesClamped (__m128 x, __m128 top) noexcept
+{
+    // as BreakpointEnvelope::clampPosition: not above 0 (or not a number) reads 0, beyond the end reads the end
+    return _mm_and_ps (_mm_cmpgt_ps (x, _mm_setzero_ps()), _mm_min_ps (x, top));
+}
+
+// inline: the voice and its layer reader evaluate several curve lanes every sample
+inline int SegmentLanes::holding (veltora::Float4 x) const noexcept
+{
+    const __m128 topLanes = _mm_load_ps (top);
+    const __m128 xc = segmentLanesClamped (x.v, topLanes);
+    const __m128 whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (xc));
+    const __m128 stageLanes = _mm_min_ps (whole, _mm_sub_ps (topLanes, _mm_set1_ps (1.0f)));
+    const __m128 holds = _mm_and_ps (_mm_cmpeq_ps (stageLanes, _mm_load_ps (stage)),
+                                     _mm_and_ps (_mm_cmpgt_ps (xc, _mm_load_ps (above)),
+                                                 _mm_cmple_ps (xc, _mm_load_ps (atMost))));
+    return _mm_movemask_ps (holds);
+}
+
+inline veltora::Float4 SegmentLanes::values (veltora::Float4 x) const noexcept
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 xc = segmentLanesClamped (x.v, _mm_load_ps (top));
+    const __m128 w = _mm_load_ps (width);
+    const __m128 positive = _mm_cmpgt_ps (w, zero);
+    __m128 t = _mm_div_ps (_mm_sub_ps (xc, _mm_load_ps (x0)), w);
+    t = _mm_or_ps (_mm_and_ps (positive, t), _mm_andnot_ps (positive, one));
+    t = _mm_min_ps (_mm_max_ps (t, zero), one);
+
+    const veltora::Float4 tt (t);
+    const veltora::Float4 u = 2.0f * tt * (1.0f - tt) * veltora::Float4::load (curveX) + tt * tt;
+    const veltora::Float4 v = 1.0f - u;
+    return v * v * veltora::Float4::load (y0) + 2.0f * u * v * veltora::Float4::load (curveY) + u * u * veltora::Float4::load (y1);
+}

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using veltora::Float4;
 
 namespace
 {
-    // a lane's samples when its wave has none: every read is 0, as WavetableOscillator reads it
-    const int16_t silentSamples[2] {};
+    // a lane's samples when its wave has none: every read is 0, as WavetableOscillator reads it.
+    // Lanes point one past the first zero, so the pair load below may start one sample early.
+    const int16_t silentZeros[3] {};
+    const int16_t* const silentSamples = silentZeros + 1;
 
     /** All bits set in the lanes of `bits`. */
     __m128 laneMask (int bits) noexcept
@@ -81,12 +84,16 @@ void LayerQuad::WaveLanes::forget() noexcept
         empty[i] = -1;
     }
     stale = 0xf;
+    realA = realB = unlike = 0;
 }
 
 void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveIndex, float n) noexcept
 {
     index[lane] = waveIndex;
     empty[lane] = -1;
+    realA &= ~(1 << lane);
+    realB &= ~(1 << lane);
+    unlike &= ~(1 << lane);
     samplesA[lane] = samplesB[lane] = silentSamples;
     lengthA[lane] = lengthB[lane] = 1.0f;
     lastA[lane] = lastB[lane] = wrapA[lane] = wrapB[lane] = 0.0f;
@@ -114,6 +121,10 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
     };
     take (*a, samplesA[lane], lengthA[lane], lastA[lane], wrapA[lane]);
     take (*b, samplesB[lane], lengthB[lane], lastB[lane], wrapB[lane]);
+    realA |= samplesA[lane] != silentSamples ? 1 << lane : 0;
+    realB |= samplesB[lane] != silentSamples ? 1 << lane : 0;
+    if (lengthA[lane] != lengthB[lane] || lastA[lane] != lastB[lane])
+        unlike |= 1 << lane;
 
     da[lane] = (1.0f - n) * a->loadGain() + 4.0f * n;
     db[lane] = (1.0f - n) * b->loadGain() + 4.0f * n;
@@ -123,7 +134,7 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
 
 /*  WavetableOscillator::readZone on four lanes: the wave pair of each lane's position (kept), both
     waves' read positions at the phase, four sample loads per lane, then the levels and the mix. */
-Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 countLess1, Float4 x, Float4 phase,
+__attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 countLess1, Float4 x, Float4 phase,
                                    float n, int lanes) noexcept
 {
     const __m128 zero = _mm_setzero_ps();
@@ -148,25 +159,53 @@ Float4 LayerQuad::WaveLanes::read (const Marlune::Bucket* const* zones, Float4 c
     }
 
     const CycleLanes a = indexInCycle (_mm_load_ps (lengthA), _mm_load_ps (lastA), _mm_load_ps (wrapA), phase.v);
-    const CycleLanes b = indexInCycle (_mm_load_ps (lengthB), _mm_load_ps (lastB), _mm_load_ps (wrapB), phase.v);
-    alignas (16) int32_t beforeA[4], atA[4], beforeB[4], atB[4];
-    storeInts (a.before, beforeA);
+    // neighbouring waves usually share their cycle, and then their read position
+    const CycleLanes b = unlike == 0 ? a : indexInCycle (_mm_load_ps (lengthB), _mm_load_ps (lastB), _mm_load_ps (wrapB), phase.v);
+    alignas (16) int32_t atA[4], atB[4];
     storeInts (a.at, atA);
-    storeInts (b.before, beforeB);
     storeInts (b.at, atB);
-
-    // every lane holds either silence or a wave of this block, and its indices stay inside that
-    // wave's samples, so all four lanes load without asking which are in use
-    // (built in registers: four scalar stores read back as one vector would stall the load)
-    const auto gather = [] (const int16_t* const* samples, const int32_t* at) noexcept {
-        return Float4 ((float) samples[0][at[0]], (float) samples[1][at[1]], (float) samples[2][at[2]],
-                       (float) samples[3][at[3]]);
-    };
 
     const Float4 scale (1.0f / 32767.0f);
     const Float4 fa (a.fraction), fb (b.fraction);
-    const Float4 readA = (gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa) * scale;
-    const Float4 readB = (gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb) * scale;
+    Float4 readA, readB;
+
+    // a lane at a cycle's first sample reads the cycle's last one before it; elsewhere the two
+    // samples are neighbours and come in one 32-bit load (silent lanes read their zeros)
+    const __m128i zero32 = _mm_setzero_si128();
+    const int atStart = (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atA)), zero32))) & realA)
+                      | (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atB)), zero32))) & realB);
+    if (atStart == 0)
+    {
+        const auto pairs = [] (const int16_t* const* samples, const int32_t* at, Float4& before, Float4& current) noexcept {
+            int32_t word[4];
+            for (int i = 0; i < 4; ++i)
+                std::memcpy (&word[i], samples[i] + at[i] - 1, sizeof (int32_t));
+            const __m128i w = _mm_unpacklo_epi64 (_mm_unpacklo_epi32 (_mm_cvtsi32_si128 (word[0]), _mm_cvtsi32_si128 (word[1])),
+                                                  _mm_unpacklo_epi32 (_mm_cvtsi32_si128 (word[2]), _mm_cvtsi32_si128 (word[3])));
+            before = _mm_cvtepi32_ps (_mm_srai_epi32 (_mm_slli_epi32 (w, 16), 16));
+            current = _mm_cvtepi32_ps (_mm_srai_epi32 (w, 16));
+        };
+        Float4 beforeSamples, atSamples;
+        pairs (samplesA, atA, beforeSamples, atSamples);
+        readA = (beforeSamples * (1.0f - fa) + atSamples * fa) * scale;
+        pairs (samplesB, atB, beforeSamples, atSamples);
+        readB = (beforeSamples * (1.0f - fb) + atSamples * fb) * scale;
+    }
+    else
+    {
+        // every lane holds either silence or a wave of this block, and its indices stay inside that
+        // wave's samples, so all four lanes load without asking which are in use
+        // (built in registers: four scalar stores read back as one vector would stall the load)
+        const auto gather = [] (const int16_t* const* samples, const int32_t* at) noexcept {
+            return Float4 ((float) samples[0][at[0]], (float) samples[1][at[1]], (float) samples[2][at[2]],
+                           (float) samples[3][at[3]]);
+        };
+        alignas (16) int32_t beforeA[4], beforeB[4];
+        storeInts (a.before, beforeA);
+        storeInts (b.before, beforeB);
+        readA = (gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa) * scale;
+        readB = (gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb) * scale;
+    }
 
     const Float4 levelA = Float4::load (da), levelB = Float4::load (db);
     const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));
@@ -200,7 +239,12 @@ void LayerQuad::begin (WavetableOscillator* newOscillators, int newLayerCount, c
     {
         phase[i] = i < layerCount ? oscillators[i].reader.phase : 0.0f;
         zoneOf[i] = partnerOf[i] = nullptr;
+        keptKey[i] = -1;
     }
+    keyHasZone = 0;
+    sharedCurves = 0;
+    primaryTakenSeen = primaryCurves.segmentsTaken() - 1;
+    partnerTakenSeen = partnerCurves.segmentsTaken() - 1;
     primaryCurves.forget();
     partnerCurves.forget();
     primaryWaves.forget();
@@ -235,7 +279,7 @@ void LayerQuad::takeZone (int lane, const Marlune::Bucket* z) noexcept
     partnerWaves.markStale (lane);
 }
 
-void LayerQuad::advancePhases (Float4 steps, int lanes) noexcept
+__attribute__ ((always_inline)) inline void LayerQuad::advancePhases (Float4 steps, int lanes) noexcept
 {
     const __m128 one = _mm_set1_ps (1.0f);
     const __m128 old = _mm_load_ps (phase);
@@ -266,19 +310,27 @@ Float4 LayerQuad::render (Float4 keys, Float4 depths, Float4 zoneFrequencies, Fl
 
     // the zone of each lane's key (a key that is not a number reads the first zone)
     const __m128 key = _mm_and_ps (_mm_cmpgt_ps (keys.v, zero), _mm_min_ps (keys.v, _mm_set1_ps (63.0f)));
-    alignas (16) int32_t keyIndex[4];
-    storeInts (key, keyIndex);
-    int alive = 0;
-    for (int i = 0; i < 4; ++i)
-        if ((playable >> i) & 1)
-        {
-            const Marlune::Bucket* z = model->zoneForKey[keyIndex[i]];
-            if (z == nullptr)
-                continue;
-            if (z != zoneOf[i])
-                takeZone (i, z);
-            alive |= 1 << i;
-        }
+    // a lane's zone is looked up again only when its key's whole part moves
+    const __m128i keyInts = _mm_cvttps_epi32 (key);
+    const int changed = playable & ~_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (keyInts, _mm_load_si128 (reinterpret_cast<const __m128i*> (keptKey)))));
+    if (changed != 0)
+    {
+        alignas (16) int32_t keyIndex[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (keyIndex), keyInts);
+        for (int i = 0; i < 4; ++i)
+            if ((changed >> i) & 1)
+            {
+                keptKey[i] = keyIndex[i];
+                const Marlune::Bucket* z = model->zoneForKey[keyIndex[i]];
+                keyHasZone &= ~(1 << i);
+                if (z == nullptr)
+                    continue;
+                if (z != zoneOf[i])
+                    takeZone (i, z);
+                keyHasZone |= 1 << i;
+            }
+    }
+    const int alive = playable & keyHasZone;
     if (alive == 0)
         return {};
 
@@ -288,17 +340,27 @@ Float4 LayerQuad::render (Float4 keys, Float4 depths, Float4 zoneFrequencies, Fl
                                  _mm_max_ps (_mm_div_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), span), zero));
 
     const Float4 ph = Float4::load (phase);
-    Float4 result = primaryWaves.read (zoneOf, Float4::load (countLess1), evaluateCurves (primaryCurves, depths, alive), ph,
-                                       normalise, alive);
+    const Float4 positions = evaluateCurves (primaryCurves, depths, alive);
+    Float4 result = primaryWaves.read (zoneOf, Float4::load (countLess1), positions, ph, normalise, alive);
 
     // the last zone is its own partner: the crossfade would mix it with itself
     const int fading = alive & _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (hasPartner)))
                      & ~_mm_movemask_ps (_mm_cmpeq_ps (m, zero));
     if (fading != 0)
     {
+        // zones mostly share one curve shape: where the partner's kept segment is the primary's to
+        // the bit, so is its value (compared again only when either side takes a segment)
+        if (primaryCurves.segmentsTaken() != primaryTakenSeen || partnerCurves.segmentsTaken() != partnerTakenSeen)
+        {
+            sharedCurves = partnerCurves.sameSegmentsAs (primaryCurves);
+            primaryTakenSeen = primaryCurves.segmentsTaken();
+            partnerTakenSeen = partnerCurves.segmentsTaken();
+        }
+        const bool shared = (fading & ~(sharedCurves & ~partnerCurves.staleLanes())) == 0;
         const Float4 mix (m);
         const Float4 partner = partnerWaves.read (partnerOf, Float4::load (partnerCountLess1),
-                                                  evaluateCurves (partnerCurves, depths, fading), ph, normalise, fading);
+                                                  shared ? positions : evaluateCurves (partnerCurves, depths, fading), ph,
+                                                  normalise, fading);
         result = select (laneMask (fading), (result * (1.0f - mix) + partner * mix).v, result.v);
     }
 

@@ -15,7 +15,9 @@ class WavetableOscillator;
     position's fraction; between zones the same is done in the next zone and crossfaded by the key's
     place in its zone. The lookups that change rarely (a key's zone, a position's curve segment, the
     wave pair around a position) are made per lane and kept from sample to sample; all the
-    arithmetic runs on the four lanes at once, and a lane needs only its four sample loads.
+    arithmetic runs on the four lanes at once, and a lane needs only its sample loads (one 32-bit
+    load per wave for the two neighbouring samples, except at a cycle's start). Where a zone and its
+    partner hold the same curve segment, the partner's position is the zone's.
 
     Every lane performs the operations of WavetableOscillator::renderCurvedAtKey in the same order,
     so a layer sounds the same to the bit whichever way it is read. What is kept points into the
@@ -39,6 +41,8 @@ private:
     {
         alignas (16) int32_t index[4] {};
         int stale = 0xf;   // lanes whose zone changed: refilled at their next read
+        int realA = 0, realB = 0;   // lanes whose wave has samples (the others read silence)
+        int unlike = 0;             // lanes whose two waves differ in cycle length or sample count
         const int16_t* samplesA[4] {};
         const int16_t* samplesB[4] {};
         alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4], da[4], db[4];
@@ -66,6 +70,10 @@ private:
     const Marlune::Bucket* partnerOf[4] {};
     alignas (16) float startKey[4] {}, keySpan[4] {}, countLess1[4] {}, partnerCountLess1[4] {};
     alignas (16) int32_t hasPartner[4] {};
+    alignas (16) int32_t keptKey[4] { -1, -1, -1, -1 };   // the whole key each lane looked up last
+    int keyHasZone = 0;                                   // lanes whose kept key has a zone
     SegmentLanes primaryCurves, partnerCurves;
+    int sharedCurves = 0;   // lanes whose partner curve segment is the primary's (as last compared)
+    uint32_t primaryTakenSeen = 0, partnerTakenSeen = 0;
     WaveLanes primaryWaves, partnerWaves;
 };

@@ -15,7 +15,7 @@ namespace
     constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
     /** Zones with waves of unlike shapes: odd lengths, a fractional cycle, a cycle longer than its
-        samples, a wave without samples, and bent bucket curves. */
+        samples, a wave without samples, a wave of one sample, and bent bucket curves. */
     struct QuadModel
     {
         QuadModel()
@@ -35,16 +35,27 @@ namespace
                         w->cycleLength = (float) w->numSamples * 3.0f; // damaged: reads the stored samples only
                     if (n == 12)
                         w->freeSamples();
+                    if (n == 17)
+                    {
+                        // every read sits at the cycle's start, where the sample before is the cycle's last
+                        w->allocateSamples (1);
+                        w->samples[0] = 12345;
+                        w->cycleLength = 1.0f;
+                    }
                     model.ownedWaves.add (w);
                     model.buckets[bucket].addWave (w);
                 }
             }
             model.updateZones();
 
-            auto& curve = *model.curves[20];
-            curve.addPoint (0.3f, 0.8f, 0.2f, 0.9f);
-            curve.addPoint (0.6f, 0.1f, 0.7f, 0.3f);
-            curve.publishSnapshot();
+            // the first zone bends as its partner does (a reader may share their values), the others unlike
+            for (int bucket : { 10, 20 })
+            {
+                auto& curve = *model.curves[bucket];
+                curve.addPoint (0.3f, 0.8f, 0.2f, 0.9f);
+                curve.addPoint (0.6f, 0.1f, 0.7f, 0.3f);
+                curve.publishSnapshot();
+            }
             auto& other = *model.curves[40];
             other.addPoint (0.5f, 0.5f, 0.9f, 0.0f);
             other.publishSnapshot();
