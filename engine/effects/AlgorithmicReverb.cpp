@@ -15,6 +15,10 @@ constexpr int preDelayCrossfade = 4096;
 constexpr float maxPreDelayMs = 300.0f;
 constexpr int sineTableSize = 65536;
 constexpr float maxModulationSeconds = 0.015f;
+// How far ahead the combs ask for what they will read. Their forty read streams (ten combs, four lanes)
+// are more than the processor's own prefetcher follows, and under a full voice load the lines have left
+// the nearer caches by the time a comb comes back to them; 48 samples is three cache lines ahead.
+constexpr uint32_t prefetchDistance = 48;
 
 // ---- the tank types ------------------------------------------------------------------------
 constexpr float typeOneTapMs[] = { 19.9f, 35.4f, 38.9f, 41.4f, 69.9f, 79.6f };
@@ -150,6 +154,15 @@ inline Float4 AlgorithmicReverb::LaneLines::read (uint32_t w, const int* whole, 
     const Float4 a (_mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1)));
     const Float4 b (_mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0)));
     return a + fraction * (b - a);
+}
+
+inline void AlgorithmicReverb::LaneLines::prefetch (uint32_t w, const int* whole) const noexcept
+{
+    // one lane per sample in turn: a lane's read moves into a new cache line only every sixteen samples
+    const size_t k = w & 3u;
+    const float* base = reinterpret_cast<const float*> (data.get());
+    _mm_prefetch (reinterpret_cast<const char*> (base + k * stride + ((w + prefetchDistance - (uint32_t) whole[k]) & mask)),
+                  _MM_HINT_T0);
 }
 
 inline void AlgorithmicReverb::LaneLines::write (uint32_t w, Float4 value) noexcept
@@ -515,6 +528,7 @@ void AlgorithmicReverb::process (float* left, float* right, int numSamples) noex
             for (int c = 0; c < t.numCombs; ++c)
             {
                 auto& line = combs[side][c];
+                line.prefetch (w, combTaps[side][c].whole);
                 const Float4 r = line.read (w, combTaps[side][c].whole, combTaps[side][c].fraction);
                 const Float4 yc = q * r + p * combState[side][c];
                 combState[side][c] = yc;

@@ -101,6 +101,8 @@ private:
         /** Lane k reads `whole[k]` + `fraction` samples behind `w`, towards the older neighbour. */
         Float4 read (uint32_t w, const int* whole, Float4 fraction) const noexcept;
         void write (uint32_t w, Float4 value) noexcept;
+        /** Asks the cache for what read (w + a few samples, whole, ...) will need. */
+        void prefetch (uint32_t w, const int* whole) const noexcept;
     };
 
     /** A constant per-lane read distance split into whole samples and a fraction. */
