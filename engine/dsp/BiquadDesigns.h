@@ -37,38 +37,49 @@ namespace biquadDetail
         }
     };
 
-    inline Biquad4Coefficients peak (const CookbookTerms& t) noexcept
+    /** A design before its normalisation by a0. */
+    struct RawCoefficients
+    {
+        Float4 b0, b1, b2, a0, a1, a2;
+
+        Biquad4Coefficients normalised() const noexcept { return Biquad4Coefficients::fromRaw (b0, b1, b2, a0, a1, a2); }
+    };
+
+    inline RawCoefficients peakRaw (const CookbookTerms& t) noexcept
     {
         const Float4 minusTwoCos = -2.0f * t.cosW0;
         const Float4 alphaTimesA = t.alpha * t.A;
         const Float4 alphaOverA = t.alpha / t.A;
-        return Biquad4Coefficients::fromRaw (1.0f + alphaTimesA, minusTwoCos, 1.0f - alphaTimesA,
-                                             1.0f + alphaOverA, minusTwoCos, 1.0f - alphaOverA);
+        return { 1.0f + alphaTimesA, minusTwoCos, 1.0f - alphaTimesA, 1.0f + alphaOverA, minusTwoCos, 1.0f - alphaOverA };
     }
 
-    inline Biquad4Coefficients lowShelf (const CookbookTerms& t) noexcept
+    inline RawCoefficients lowShelfRaw (const CookbookTerms& t) noexcept
     {
         const Float4 Ap1 = t.A + 1.0f, Am1 = t.A - 1.0f;
         const Float4 twoSqrtAAlpha = 2.0f * t.sqrtA * t.alpha;
-        return Biquad4Coefficients::fromRaw (t.A * (Ap1 - Am1 * t.cosW0 + twoSqrtAAlpha),
-                                             2.0f * t.A * (Am1 - Ap1 * t.cosW0),
-                                             t.A * (Ap1 - Am1 * t.cosW0 - twoSqrtAAlpha),
-                                             Ap1 + Am1 * t.cosW0 + twoSqrtAAlpha,
-                                             -2.0f * (Am1 + Ap1 * t.cosW0),
-                                             Ap1 + Am1 * t.cosW0 - twoSqrtAAlpha);
+        return { t.A * (Ap1 - Am1 * t.cosW0 + twoSqrtAAlpha),
+                 2.0f * t.A * (Am1 - Ap1 * t.cosW0),
+                 t.A * (Ap1 - Am1 * t.cosW0 - twoSqrtAAlpha),
+                 Ap1 + Am1 * t.cosW0 + twoSqrtAAlpha,
+                 -2.0f * (Am1 + Ap1 * t.cosW0),
+                 Ap1 + Am1 * t.cosW0 - twoSqrtAAlpha };
     }
 
-    inline Biquad4Coefficients highShelf (const CookbookTerms& t) noexcept
+    inline RawCoefficients highShelfRaw (const CookbookTerms& t) noexcept
     {
         const Float4 Ap1 = t.A + 1.0f, Am1 = t.A - 1.0f;
         const Float4 twoSqrtAAlpha = 2.0f * t.sqrtA * t.alpha;
-        return Biquad4Coefficients::fromRaw (t.A * (Ap1 + Am1 * t.cosW0 + twoSqrtAAlpha),
-                                             -2.0f * t.A * (Am1 + Ap1 * t.cosW0),
-                                             t.A * (Ap1 + Am1 * t.cosW0 - twoSqrtAAlpha),
-                                             Ap1 - Am1 * t.cosW0 + twoSqrtAAlpha,
-                                             2.0f * (Am1 - Ap1 * t.cosW0),
-                                             Ap1 - Am1 * t.cosW0 - twoSqrtAAlpha);
+        return { t.A * (Ap1 + Am1 * t.cosW0 + twoSqrtAAlpha),
+                 -2.0f * t.A * (Am1 + Ap1 * t.cosW0),
+                 t.A * (Ap1 + Am1 * t.cosW0 - twoSqrtAAlpha),
+                 Ap1 - Am1 * t.cosW0 + twoSqrtAAlpha,
+                 2.0f * (Am1 - Ap1 * t.cosW0),
+                 Ap1 - Am1 * t.cosW0 - twoSqrtAAlpha };
     }
+
+    inline Biquad4Coefficients peak (const CookbookTerms& t) noexcept { return peakRaw (t).normalised(); }
+    inline Biquad4Coefficients lowShelf (const CookbookTerms& t) noexcept { return lowShelfRaw (t).normalised(); }
+    inline Biquad4Coefficients highShelf (const CookbookTerms& t) noexcept { return highShelfRaw (t).normalised(); }
 
     inline const float sqrt2 = std::sqrt (2.0f);
 }
@@ -109,16 +120,19 @@ inline Biquad4Coefficients makeButterworthLowPass (Float4 fs, Float4 f) noexcept
 inline Biquad4Coefficients makeFourBandEq (Float4 fs, Float4 f, Float4 q, Float4 g) noexcept
 {
     const biquadDetail::CookbookTerms terms (fs, f, q, g);
-    const auto low = biquadDetail::lowShelf (terms);
-    const auto mid = biquadDetail::peak (terms);
-    const auto high = biquadDetail::highShelf (terms);
+    const auto low = biquadDetail::lowShelfRaw (terms);
+    const auto mid = biquadDetail::peakRaw (terms);
+    const auto high = biquadDetail::highShelfRaw (terms);
 
-    // (low0, mid1, mid2, high3) for each coefficient
+    // (low0, mid1, mid2, high3) for each coefficient, then one normalisation: every lane is divided by
+    // its own a0 exactly as its design alone would be, for a third of the work
     const Float4 m = _mm_castsi128_ps (_mm_setr_epi32 (0, -1, -1, 0));
     const Float4 lowLane = _mm_castsi128_ps (_mm_setr_epi32 (-1, 0, 0, 0));
     const auto pick = [&] (Float4 l, Float4 p, Float4 h) { return select (m, p, select (lowLane, l, h)); };
-    return { pick (low.b0, mid.b0, high.b0), pick (low.b1, mid.b1, high.b1), pick (low.b2, mid.b2, high.b2),
-             pick (low.a1, mid.a1, high.a1), pick (low.a2, mid.a2, high.a2) };
+    return biquadDetail::RawCoefficients { pick (low.b0, mid.b0, high.b0), pick (low.b1, mid.b1, high.b1),
+                                           pick (low.b2, mid.b2, high.b2), pick (low.a0, mid.a0, high.a0),
+                                           pick (low.a1, mid.a1, high.a1), pick (low.a2, mid.a2, high.a2) }
+        .normalised();
 }
 
 } // namespace veltora

@@ -15,6 +15,10 @@ constexpr int preDelayCrossfade = 4096;
 constexpr float maxPreDelayMs = 300.0f;
 constexpr int sineTableSize = 65536;
 constexpr float maxModulationSeconds = 0.015f;
+// How far ahead the combs ask for what they will read. Their forty read streams (ten combs, four lanes)
+// are more than the processor's own prefetcher follows, and under a full voice load the lines have left
+// the nearer caches by the time a comb comes back to them; 48 samples is three cache lines ahead.
+constexpr uint32_t prefetchDistance = 48;
 
 // ---- the tank types ------------------------------------------------------------------------
 constexpr float typeOneTapMs[] = { 19.9f, 35.4f, 38.9f, 41.4f, 69.9f, 79.6f };
@@ -77,19 +81,6 @@ float unitOrZero (float v) noexcept
     return std::isfinite (v) ? std::clamp (v, 0.0f, 1.0f) : 0.0f;
 }
 
-/** Reads each lane `whole` (+ fraction) samples behind `w`, interpolating linearly towards the
-    older neighbour. */
-inline Float4 read (const Float4* data, uint32_t mask, uint32_t w, const int* whole, Float4 fraction) noexcept
-{
-    const float* base = reinterpret_cast<const float*> (data);
-    const uint32_t i0 = (w - (uint32_t) whole[0]) & mask, i1 = (w - (uint32_t) whole[1]) & mask;
-    const uint32_t i2 = (w - (uint32_t) whole[2]) & mask, i3 = (w - (uint32_t) whole[3]) & mask;
-    const Float4 a = _mm_setr_ps (base[i0 * 4], base[i1 * 4 + 1], base[i2 * 4 + 2], base[i3 * 4 + 3]);
-    const Float4 b = _mm_setr_ps (base[((i0 - 1) & mask) * 4], base[((i1 - 1) & mask) * 4 + 1],
-                                  base[((i2 - 1) & mask) * 4 + 2], base[((i3 - 1) & mask) * 4 + 3]);
-    return a + fraction * (b - a);
-}
-
 /** Reads all four lanes of one slot `whole` + `fraction` behind `w`. */
 inline Float4 readSlot (const Float4* data, uint32_t mask, uint32_t w, int whole, Float4 fraction) noexcept
 {
@@ -106,13 +97,22 @@ inline Float4 readSlot (const Float4* data, uint32_t mask, uint32_t w, float dis
 } // namespace
 
 //==================================================================================================
-void AlgorithmicReverb::Line::allocate (double longestDelaySamples)
+namespace
+{
+uint32_t ringCapacity (double longestDelaySamples) noexcept
 {
     // the interpolated read at the longest distance touches one slot further back
     const auto needed = (uint64_t) std::ceil (std::max (0.0, longestDelaySamples)) + 2;
     uint32_t capacity = 16;
     while (capacity < needed)
         capacity <<= 1;
+    return capacity;
+}
+} // namespace
+
+void AlgorithmicReverb::Line::allocate (double longestDelaySamples)
+{
+    const uint32_t capacity = ringCapacity (longestDelaySamples);
     if (data != nullptr && mask + 1 == capacity)
         return;
     data = std::unique_ptr<Float4[], void (*) (Float4*)> (allocateFloat4 (capacity), freeLine);
@@ -123,6 +123,59 @@ void AlgorithmicReverb::Line::clear() noexcept
 {
     if (data != nullptr)
         std::fill (data.get(), data.get() + mask + 1, Float4());
+}
+
+void AlgorithmicReverb::LaneLines::allocate (double longestDelaySamples)
+{
+    const uint32_t capacity = ringCapacity (longestDelaySamples);
+    if (data != nullptr && mask + 1 == capacity)
+        return;
+    // four floats after each ring: the repeat of slot 0, and padding that keeps every ring aligned
+    stride = capacity + 4;
+    data = std::unique_ptr<Float4[], void (*) (Float4*)> (allocateFloat4 (stride), freeLine);
+    mask = capacity - 1;
+}
+
+void AlgorithmicReverb::LaneLines::clear() noexcept
+{
+    if (data != nullptr)
+        std::fill (data.get(), data.get() + stride, Float4());
+}
+
+inline Float4 AlgorithmicReverb::LaneLines::read (uint32_t w, const int* whole, Float4 fraction) const noexcept
+{
+    const float* base = reinterpret_cast<const float*> (data.get());
+    // lane k's older neighbour and the sample itself, in that order, as one 64-bit pair
+    const auto pair = [&] (size_t k) {
+        return reinterpret_cast<const __m64*> (base + k * stride + ((w - (uint32_t) whole[k] - 1u) & mask));
+    };
+    const __m128 p01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (0)), pair (1));
+    const __m128 p23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (2)), pair (3));
+    const Float4 a (_mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1)));
+    const Float4 b (_mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0)));
+    return a + fraction * (b - a);
+}
+
+inline void AlgorithmicReverb::LaneLines::prefetch (uint32_t w, const int* whole) const noexcept
+{
+    // one lane per sample in turn: a lane's read moves into a new cache line only every sixteen samples
+    const size_t k = w & 3u;
+    const float* base = reinterpret_cast<const float*> (data.get());
+    _mm_prefetch (reinterpret_cast<const char*> (base + k * stride + ((w + prefetchDistance - (uint32_t) whole[k]) & mask)),
+                  _MM_HINT_T0);
+}
+
+inline void AlgorithmicReverb::LaneLines::write (uint32_t w, Float4 value) noexcept
+{
+    float* base = reinterpret_cast<float*> (data.get());
+    alignas (16) float v[4];
+    value.store (v);
+    const uint32_t i = w & mask;
+    for (size_t k = 0; k < 4; ++k)
+        base[k * stride + i] = v[k];
+    if (i == 0)
+        for (size_t k = 0; k < 4; ++k)
+            base[k * stride + mask + 1] = v[k];
 }
 
 void AlgorithmicReverb::Tap::set (Float4 distance) noexcept
@@ -260,7 +313,9 @@ void AlgorithmicReverb::selectType (int type) noexcept
 
 void AlgorithmicReverb::reset() noexcept
 {
-    for (auto* line : { &preDelayLine, &erLine, &inputDiffuser, &modCombs[0], &modCombs[1], &outputDiffuser })
+    preDelayLine.clear();
+    erLine.clear();
+    for (auto* line : { &inputDiffuser, &modCombs[0], &modCombs[1], &outputDiffuser })
         line->clear();
     for (auto& side : combs)
         for (auto& comb : side)
@@ -453,9 +508,9 @@ void AlgorithmicReverb::process (float* left, float* right, int numSamples) noex
         const Float4 diffIn (erL, erL, erR, erR);
         Float4 y;
         {
-            const Float4 r = read (inputDiffuser.data.get(), inputDiffuser.mask, w, inputDiffuserTap.whole, inputDiffuserTap.fraction);
+            const Float4 r = inputDiffuser.read (w, inputDiffuserTap.whole, inputDiffuserTap.fraction);
             const Float4 written = diffIn + inputDiffuserCoefficient * r;
-            inputDiffuser.data[w & inputDiffuser.mask] = written;
+            inputDiffuser.write (w, written);
             y = select (inputDiffuserTap.isZero, diffIn, r - inputDiffuserCoefficient * written);
         }
 
@@ -473,15 +528,16 @@ void AlgorithmicReverb::process (float* left, float* right, int numSamples) noex
             for (int c = 0; c < t.numCombs; ++c)
             {
                 auto& line = combs[side][c];
-                const Float4 r = read (line.data.get(), line.mask, w, combTaps[side][c].whole, combTaps[side][c].fraction);
+                line.prefetch (w, combTaps[side][c].whole);
+                const Float4 r = line.read (w, combTaps[side][c].whole, combTaps[side][c].fraction);
                 const Float4 yc = q * r + p * combState[side][c];
                 combState[side][c] = yc;
-                line.data[w & line.mask] = combGain[side][c] * (yc + in);
+                line.write (w, combGain[side][c] * (yc + in));
                 acc += yc;
             }
 
             auto& mod = modCombs[side];
-            const Float4 r = read (mod.data.get(), mod.mask, w, modCombBaseTaps[side].whole, modCombBaseTaps[side].fraction);
+            const Float4 r = mod.read (w, modCombBaseTaps[side].whole, modCombBaseTaps[side].fraction);
             const Float4 ym = q * r + p * modCombState[side];
             modCombState[side] = ym;
 
@@ -499,8 +555,8 @@ void AlgorithmicReverb::process (float* left, float* right, int numSamples) noex
             const __m128i whole = _mm_cvttps_epi32 (distance.v);
             alignas (16) int sweptWhole[4];
             _mm_store_si128 (reinterpret_cast<__m128i*> (sweptWhole), whole);
-            const Float4 modOut = read (mod.data.get(), mod.mask, w, sweptWhole, distance - Float4 (_mm_cvtepi32_ps (whole)));
-            mod.data[w & mod.mask] = modCombGain[side] * ym + in;
+            const Float4 modOut = mod.read (w, sweptWhole, distance - Float4 (_mm_cvtepi32_ps (whole)));
+            mod.write (w, modCombGain[side] * ym + in);
             modPhase[side] = wrapDown (modPhase[side] + modIncrement[side], Float4 ((float) sineTableSize));
 
             acc += modOut;
@@ -511,9 +567,9 @@ void AlgorithmicReverb::process (float* left, float* right, int numSamples) noex
         const Float4 lateIn (late[0], late[0], late[1], late[1]);
         Float4 o;
         {
-            const Float4 r = read (outputDiffuser.data.get(), outputDiffuser.mask, w, outputDiffuserTap.whole, outputDiffuserTap.fraction);
+            const Float4 r = outputDiffuser.read (w, outputDiffuserTap.whole, outputDiffuserTap.fraction);
             const Float4 written = lateIn + outputDiffuserCoefficient * r;
-            outputDiffuser.data[w & outputDiffuser.mask] = written;
+            outputDiffuser.write (w, written);
             o = r - outputDiffuserCoefficient * written;
         }
 

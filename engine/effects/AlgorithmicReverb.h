@@ -73,7 +73,8 @@ public:
     LinearSmoother preDelay, decay, damping, spread, modRate, modDepth, diffusion, erLrMix;
 
 private:
-    /** A ring of four-lane samples; the capacity is a power of two. */
+    /** A ring of four-lane samples; the capacity is a power of two. For lines read at one distance
+        in all lanes: a read takes whole slots. */
     struct Line
     {
         std::unique_ptr<Float4[], void (*) (Float4*)> data { nullptr, nullptr };
@@ -81,6 +82,27 @@ private:
 
         void allocate (double longestDelaySamples);
         void clear() noexcept;
+    };
+
+    /** Four rings of single floats, one per lane, for lines whose lanes are read at distances of
+        their own (the combs and the allpasses). Stored as four slot rings, such a read would take one
+        lane of each of eight slots in four places, and use a quarter of every cache line it pulls in;
+        each lane in a ring of its own moves through memory one float per sample, and the two
+        neighbours an interpolated read needs are adjacent floats, fetched in one load. Slot 0 is
+        repeated after the end of each ring so that this holds across the wrap too. */
+    struct LaneLines
+    {
+        std::unique_ptr<Float4[], void (*) (Float4*)> data { nullptr, nullptr };
+        uint32_t mask = 0;
+        uint32_t stride = 0; // floats from one lane's ring to the next: the capacity, its repeat, padding
+
+        void allocate (double longestDelaySamples);
+        void clear() noexcept;
+        /** Lane k reads `whole[k]` + `fraction` samples behind `w`, towards the older neighbour. */
+        Float4 read (uint32_t w, const int* whole, Float4 fraction) const noexcept;
+        void write (uint32_t w, Float4 value) noexcept;
+        /** Asks the cache for what read (w + a few samples, whole, ...) will need. */
+        void prefetch (uint32_t w, const int* whole) const noexcept;
     };
 
     /** A constant per-lane read distance split into whole samples and a fraction. */
@@ -120,7 +142,8 @@ private:
     ReverbEqualiser preEq, postEq;
     int reverbType = 1, appliedType = -1;
 
-    Line preDelayLine, erLine, inputDiffuser, combs[2][5], modCombs[2], outputDiffuser;
+    Line preDelayLine, erLine;
+    LaneLines inputDiffuser, combs[2][5], modCombs[2], outputDiffuser;
     uint32_t writeIndex = 0; // shared by every line: each advances once per sample
 
     // pre-delay crossfade

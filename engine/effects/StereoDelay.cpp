@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace veltora
 {
@@ -117,6 +118,11 @@ float StereoDelay::process (float* left, float* right, int numSamples, const Tar
     // a time of 0 would read the slot about to be written; the longest read must stay inside the line
     const float maxDistance = (float) (length - 1);
 
+    // The filters' pole is an exponential of the cutoff; it changes only while the cutoff glides, so
+    // it is taken again only when the cutoff moved (NaN never equals itself and is always taken).
+    float poleCutoff = std::numeric_limits<float>::quiet_NaN();
+    float pole = 0.0f;
+
     float peak = 0.0f;
     for (int i = 0; i < numSamples; ++i)
     {
@@ -143,8 +149,16 @@ float StereoDelay::process (float* left, float* right, int numSamples, const Tar
         tapLeft = written ? lineL[r] : 0.0f;
         tapRight = written ? lineR[r] : 0.0f;
 
-        lineL[writeIndex] = fb * feedbackFilter.tick (fb * tapLeft + firstEcho, F, R, 0);
-        lineR[writeIndex] = fb * feedbackFilter.tick (fb * tapRight + s * inR, F, R, 1);
+        if (! (F == poleCutoff))
+        {
+            pole = feedbackFilter.poleOf (F);
+            poleCutoff = F;
+        }
+        float feedLeft = fb * tapLeft + firstEcho;
+        float feedRight = fb * tapRight + s * inR;
+        feedbackFilter.tickStereoAtPole (feedLeft, feedRight, pole, R);
+        lineL[writeIndex] = fb * feedLeft;
+        lineR[writeIndex] = fb * feedRight;
         tapLeft += firstEchoFilter.tick (firstEcho, F, R, 0);
         writeIndex = (writeIndex - 1) & mask;
         if (writtenSinceReset < length)

@@ -420,13 +420,21 @@ void MarluneAudioProcessor::processChunk (float* left, float* right, int n)
     outputGain.rampLength = n;
     outputGain.setTarget (2.0f * getNormalised (Index::outputGain));
 
+    // The audition picks up what the message thread posted at every sample it renders, through two
+    // atomic exchanges. While it is silent and not fading it stays silent until a start is posted, and
+    // a start that waits for the next chunk is no later than one posted a moment after: so a silent
+    // audition is asked once per chunk instead of once per sample.
+    const auto& auditionGain = previewOscillator.previewGain;
+    const float firstPreview = previewOscillator.renderPreviewSample();
+    const bool auditionSilent = ! auditionGain.isRamping() && auditionGain.target == 0.0f;
+
     // x - x is 0 for every finite sample and NaN for an infinity or a NaN, so one sum tells
     float notFinite = 0.0f;
     for (int i = 0; i < n; ++i)
     {
         const float gain = outputGain.getNextValue();
         // the audition bypasses the effects but not the output gain
-        const float preview = previewOscillator.renderPreviewSample();
+        const float preview = i == 0 ? firstPreview : (auditionSilent ? 0.0f : previewOscillator.renderPreviewSample());
         left[i] = (left[i] + preview) * gain;
         right[i] = (right[i] + preview) * gain;
         notFinite += (left[i] - left[i]) + (right[i] - right[i]);

@@ -97,3 +97,28 @@ TEST (ProcessorOutput, MetersHoldTheRunningPeakUntilTheyAreRead)
     EXPECT_GT (p.getMeter (P::delayReturn), 0.0f);
     EXPECT_GT (p.getMeter (P::reverbReturn), 0.0f);
 }
+
+TEST (ProcessorOutput, AnAuditionStartedAfterSilenceIsHeardFromTheNextBlock)
+{
+    // a silent audition is asked once per block, so a start must still reach the very next block
+    MarluneAudioProcessor p;
+    p.prepareToPlay (48000.0, blockSize);
+    auto& audition = p.getPreviewOscillator();
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto render = [&] { p.processBlock (buffer, midi); return peakOf (buffer, 0); };
+
+    EXPECT_EQ (render(), 0.0f);
+    for (int round = 0; round < 2; ++round)
+    {
+        audition.startPreview (&p.getAudioModel().buckets[31]);
+        EXPECT_GT (render(), 0.0f) << round;
+        EXPECT_GT (buffer.getMagnitude (0, 0, 64), 0.0f) << "heard from the block's start, round " << round;
+
+        audition.stopPreview();
+        for (int block = 0; block < 4; ++block)
+            render();   // the fade-out
+        EXPECT_EQ (render(), 0.0f) << round;
+        EXPECT_EQ (render(), 0.0f) << round;
+    }
+}
