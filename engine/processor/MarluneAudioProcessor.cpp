@@ -127,7 +127,7 @@ void MarluneAudioProcessor::prepareToPlay (double newSampleRate, int)
     resetEffectSmoothers();
     delay.prepare (sampleRate);
 
-    highPass.setCoefficients (veltora::makeButterworthHighPass (veltora::Float4 (sampleRate), veltora::Float4 (20.0f)));
+    highPass.prepare (sampleRate);
     highPass.reset();
     equaliser.prepare (sampleRate, getEqSettings());
     previewOscillator.prepareForPreview (sampleRate);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/dsp/Biquad4.h"
 #include "engine/dsp/FourBandEqualiser.h"
 #include "engine/dsp/LinearSmoother.h"
 #include "engine/dsp/RandomSource.h"
+#include "engine/dsp/StereoHighPass.h"
 #include "engine/effects/AlgorithmicReverb.h"
 #include "engine/effects/StereoDelay.h"
 #include "engine/model/AudioModel.h"
@@ -254,7 +254,7 @@ private:
 
     veltora::RandomSource random;
     veltora::LinearSmoother outputGain;
-    veltora::Biquad4 highPass;
+    veltora::StereoHighPass highPass;
     veltora::FourBandEqualiser equaliser;
 
     veltora::StereoDelay delay;

@@ -30,6 +30,10 @@
 //
 // Setting VELTORA_WRITE_VOICE_REFERENCE=1 rewrites the kept rendering instead of comparing; do that only
 // from a build whose sound is trusted (the scalar code path), never to make a failing comparison pass.
+// The processor phrase was written again once, when the output's 20 Hz high-pass moved from float to
+// double: in float, that filter's own rounding noise sat about 75 dB below the signal, so any last-bit
+// change upstream surfaced there far above the bound. The old and new renderings differ by that noise
+// alone (-76 to -82 dB per block); the voices' part of it is still the scalar loop's, to the bit.
 namespace
 {
     using P = veltora::ParameterTable::Index;
