@@ -46,7 +46,13 @@ public:
     /** One sample of one channel; `channel` must be below the count given to prepare(). */
     float tick (float x, float cutoffHz, float resonance, int channel) noexcept
     {
-        return tickWith (x, portableExp (cutoffHz * frequencyFactor), resonance, channelStates[(size_t) channel]);
+        return tickAtPole (x, poleOf (cutoffHz), resonance, channel);
+    }
+
+    /** tick with the pole already taken from poleOf. */
+    float tickAtPole (float x, float pole, float resonance, int channel) noexcept
+    {
+        return tickWith (x, pole, resonance, channelStates[(size_t) channel]);
     }
 
     /** One sample of channels 0 and 1 at one cutoff (prepared for two channels), in place. */

@@ -119,7 +119,8 @@ float StereoDelay::process (float* left, float* right, int numSamples, const Tar
     const float maxDistance = (float) (length - 1);
 
     // The filters' pole is an exponential of the cutoff; it changes only while the cutoff glides, so
-    // it is taken again only when the cutoff moved (NaN never equals itself and is always taken).
+    // it is taken again only when the cutoff moved (NaN never equals itself and is always taken). Both
+    // filters run at the delay's rate, so the first echo's filter takes the same pole.
     float poleCutoff = std::numeric_limits<float>::quiet_NaN();
     float pole = 0.0f;
 
@@ -159,7 +160,7 @@ float StereoDelay::process (float* left, float* right, int numSamples, const Tar
         feedbackFilter.tickStereoAtPole (feedLeft, feedRight, pole, R);
         lineL[writeIndex] = fb * feedLeft;
         lineR[writeIndex] = fb * feedRight;
-        tapLeft += firstEchoFilter.tick (firstEcho, F, R, 0);
+        tapLeft += firstEchoFilter.tickAtPole (firstEcho, pole, R, 0);
         writeIndex = (writeIndex - 1) & mask;
         if (writtenSinceReset < length)
             ++writtenSinceReset;
