@@ -47,6 +47,48 @@ void EnvelopeRunner::release() noexcept
     restarted();   // the release segment is rebuilt from the level just reached
 }
 
+/*  Inside one stage an advance only adds the stage's rate: no whole part changes, no loop wraps and
+    no end is reached while the sum stays below the stage's limit (its end; the end position in a
+    release; none in the loop's repeat above 3). So the positions come from a plain run of adds, a
+    chain of one addition per sample, and every sample that leaves the run takes the full advance.
+    The run needs a position inside its stage and a rate above 0 (which updateRate keeps), so that
+    the sums only grow from the stage's start. */
+int EnvelopeRunner::advancePositions (float* out, int stride, int count, bool stopAtEnd) noexcept
+{
+    float p = position;
+    int j = 0;
+    while (j < count)
+    {
+        const int stage = std::clamp ((int) p, 0, 3);
+        const float rate = stageRate[stage];
+        if (rate > 0.0f && p >= (float) stage)
+        {
+            const float limit = stage < 3 ? (float) (stage + 1) : (released ? endedPosition : 3.0f);
+            for (; j < count; ++j)
+            {
+                out[j * stride] = p;
+                const float q = p + rate;
+                if (! (q < limit))
+                    break;
+                p = q;
+            }
+            if (j == count)
+                break;
+        }
+        else
+        {
+            out[j * stride] = p;
+        }
+
+        p = nextPosition (p);
+        ++j;
+        if (stopAtEnd && p >= endedPosition)
+            break;
+    }
+    position = p;
+    return j;
+}
+
 /*  While released, the release segment is temporarily rebuilt so that it starts from the level the
     envelope had at the moment of release: the release point's value becomes that level and its bend
     control is moved so that it keeps the same relative place between start and end values. The point

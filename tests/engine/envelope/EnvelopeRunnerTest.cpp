@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
     /** The synthesiser's default gain curve, one stage per 10 samples. */
@@ -102,4 +104,51 @@ TEST_F (RunnerFixture, ReleaseTwiceOnlySetsTheFlagAndEndJumpsToTheEnd)
     EXPECT_FALSE (runner.released);
     runner.end();
     EXPECT_TRUE (runner.isEnded());
+}
+
+TEST_F (RunnerFixture, PositionsAdvancedAheadMatchStepByStep)
+{
+    // rates that cross stages in the middle of a run, land a sum exactly on a stage's start, take a
+    // whole stage per sample, and run into the end; held and released, from several starts
+    struct Case { float rate; float start; bool release; int samples; };
+    const Case cases[] {
+        { 0.0137f, 0.0f, false, 600 }, { 0.25f, 0.0f, false, 40 },   { 1.0f, 0.0f, false, 12 },
+        { 0.3f, 2.9f, false, 20 },     { 0.0137f, 3.5f, false, 90 }, { 0.0137f, 1.7f, true, 200 },
+        { 0.07f, 0.0f, true, 30 },     { 1.0f, 2.0f, true, 5 },      { 0.00001f, 3.9997f, true, 40 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "rate " << c.rate << " from " << c.start << (c.release ? " released" : ""));
+        for (int s = 0; s < 4; ++s)
+            runner.setStageTime (s, 1.0f / (1000.0f * c.rate));
+        EnvelopeRunner ahead = runner;
+        for (auto* r : { &runner, &ahead })
+        {
+            r->start (c.start);
+            if (c.release)
+                r->release();
+        }
+
+        for (const bool stopAtEnd : { false, true })
+        {
+            EnvelopeRunner stepped = runner, advanced = ahead;
+            std::vector<float> positions (2 * (size_t) c.samples, -1.0f);
+            const int done = advanced.advancePositions (positions.data(), 2, c.samples, stopAtEnd);
+
+            int expected = 0;
+            for (; expected < c.samples; ++expected)
+            {
+                ASSERT_EQ (positions[2 * (size_t) expected], stepped.getPosition()) << "sample " << expected;
+                stepped.advance (0.0f);
+                if (stopAtEnd && stepped.isEnded())
+                {
+                    ++expected;
+                    break;
+                }
+            }
+            EXPECT_EQ (done, expected);
+            EXPECT_EQ (advanced.getPosition(), stepped.getPosition());
+            EXPECT_EQ (positions[1], -1.0f); // only every stride-th entry written
+        }
+    }
 }
