@@ -31,11 +31,12 @@ public:
         must then be handed to advance() in place of step(). */
     void locate (float x, BreakpointEnvelope::Segment& out) noexcept;
     void advance (float valueAtPosition) noexcept;
-    /** The positions of the next `count` samples, each taken before its advance, into out[0],
-        out[stride], ...; the runner advances past them as advance() would, but lastValue is left to
-        the caller, who evaluates the positions later. With stopAtEnd it stops after the sample whose
-        advance ends the runner. Returns the samples advanced. */
-    int advancePositions (float* out, int stride, int count, bool stopAtEnd) noexcept;
+    /** Four runners side by side (runner k in lane k): the positions of the next `count` samples,
+        each taken before its advance, into out[4j + k]; each runner in `moving` (a bit per lane)
+        advances past them as advance() would, the others stand still. lastValue is left to the
+        caller, who evaluates the positions later. The sample whose advance ends runner 0 is the last
+        one, and the other runners do not advance on it. Returns the samples advanced. */
+    static int advanceTogether (EnvelopeRunner* const runners[4], int moving, float* out, int count) noexcept;
     /** Changes whenever the runner starts, releases or changes envelope: segments located before are stale. */
     uint32_t getEpoch() const noexcept { return epoch; }
 

@@ -657,23 +657,10 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
 MarluneSynthVoice::EnvelopeChunk MarluneSynthVoice::renderEnvelopes (int todo, float* amps, float* filterEnvelope) noexcept
 {
     alignas (16) float positions[4 * (chunkLength + 4)], values[4 * (chunkLength + 4)];
-    const int advanced = gainRunner.advancePositions (positions, 4, todo, true);
+    EnvelopeRunner* const runners[4] { &gainRunner, &pitchRunner, &depthRunner, &filterRunner };
+    const int advanced = EnvelopeRunner::advanceTogether (runners, filterEnabled ? 0xf : 0x7, positions, todo);
     const bool ended = gainRunner.isEnded();
     const int count = ended ? advanced - 1 : advanced;
-
-    pitchRunner.advancePositions (positions + 1, 4, count, false);
-    depthRunner.advancePositions (positions + 2, 4, count, false);
-    if (filterEnabled)
-        filterRunner.advancePositions (positions + 3, 4, count, false);
-    else
-        for (int j = 0; j < count; ++j)
-            positions[4 * j + 3] = filterRunner.position;
-    if (ended)
-    {
-        positions[4 * count + 1] = pitchRunner.position;
-        positions[4 * count + 2] = depthRunner.position;
-        positions[4 * count + 3] = filterRunner.position;
-    }
 
     const auto refill = [this] (int lane, float x) { runnerOfLane (lane).locate (x, envelopeLanes.segment[lane]); };
     for (int j = 0; j < advanced; ++j)
