@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <xmmintrin.h>
 
 void EnvelopeRunner::updateRate (int stage) noexcept
 {
@@ -45,6 +48,69 @@ void EnvelopeRunner::release() noexcept
     }
     released = true;
     restarted();   // the release segment is rebuilt from the level just reached
+}
+
+/*  Inside one stage an advance only adds the stage's rate: no whole part changes, no loop wraps and
+    no end is reached while the sum stays below the stage's limit (its end; the end position in a
+    release; none in the loop's repeat above 3). So the four runners' positions come from plain runs
+    of vector adds, a chain of one addition per sample, and a sample where any runner leaves its run
+    takes the full advance, runner by runner. A run needs a position inside its stage and a rate above
+    0 (which updateRate keeps), so that the sums only grow from the stage's start; a runner that
+    stands still adds 0 under no limit. */
+int EnvelopeRunner::advanceTogether (EnvelopeRunner* const runners[4], int moving, float* out, int count) noexcept
+{
+    alignas (16) float p[4], rate[4], limit[4];
+    for (int k = 0; k < 4; ++k)
+        p[k] = runners[k]->position;
+
+    int j = 0;
+    while (j < count)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            const auto& r = *runners[k];
+            const int stage = std::clamp ((int) p[k], 0, 3);
+            rate[k] = 0.0f;
+            limit[k] = std::numeric_limits<float>::infinity();
+            if (((moving >> k) & 1) != 0)
+            {
+                const float stageRate = r.stageRate[stage];
+                const bool plain = stageRate > 0.0f && p[k] >= (float) stage;
+                rate[k] = plain ? stageRate : 0.0f;
+                limit[k] = ! plain ? -std::numeric_limits<float>::infinity()
+                                   : (stage < 3 ? (float) (stage + 1) : (r.released ? endedPosition : 3.0f));
+            }
+        }
+
+        __m128 position = _mm_load_ps (p);
+        const __m128 step = _mm_load_ps (rate), below = _mm_load_ps (limit);
+        for (; j < count; ++j)
+        {
+            _mm_store_ps (out + 4 * j, position);
+            const __m128 next = _mm_add_ps (position, step);
+            if (_mm_movemask_ps (_mm_cmplt_ps (next, below)) != 0xf)
+                break;
+            position = next;
+        }
+        _mm_store_ps (p, position);
+        if (j == count)
+            break;
+
+        // the full advance of this sample, the first runner first: its end stops the others
+        if ((moving & 1) != 0)
+            p[0] = runners[0]->nextPosition (p[0]);
+        ++j;
+        if ((moving & 1) != 0 && p[0] >= endedPosition)
+            break;
+        for (int k = 1; k < 4; ++k)
+            if (((moving >> k) & 1) != 0)
+                p[k] = runners[k]->nextPosition (p[k]);
+    }
+
+    for (int k = 0; k < 4; ++k)
+        if (((moving >> k) & 1) != 0)
+            runners[k]->position = p[k];
+    return j;
 }
 
 /*  While released, the release segment is temporarily rebuilt so that it starts from the level the

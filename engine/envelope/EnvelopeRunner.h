@@ -31,6 +31,12 @@ public:
         must then be handed to advance() in place of step(). */
     void locate (float x, BreakpointEnvelope::Segment& out) noexcept;
     void advance (float valueAtPosition) noexcept;
+    /** Four runners side by side (runner k in lane k): the positions of the next `count` samples,
+        each taken before its advance, into out[4j + k]; each runner in `moving` (a bit per lane)
+        advances past them as advance() would, the others stand still. lastValue is left to the
+        caller, who evaluates the positions later. The sample whose advance ends runner 0 is the last
+        one, and the other runners do not advance on it. Returns the samples advanced. */
+    static int advanceTogether (EnvelopeRunner* const runners[4], int moving, float* out, int count) noexcept;
     /** Changes whenever the runner starts, releases or changes envelope: segments located before are stale. */
     uint32_t getEpoch() const noexcept { return epoch; }
 
@@ -53,6 +59,7 @@ public:
 
 private:
     void updateRate (int stage) noexcept;
+    float nextPosition (float from) const noexcept;
     void restarted() noexcept { segment.invalidate(); ++epoch; }
     uint32_t epoch = 0;
     /** The value at the position with the release segment rebuilt from the level at release. */
@@ -71,22 +78,27 @@ inline float EnvelopeRunner::step() noexcept
     return value;
 }
 
-inline void EnvelopeRunner::advance (float value) noexcept
+inline float EnvelopeRunner::nextPosition (float p) const noexcept
 {
-    lastValue = value;
-
-    const int stage = std::clamp ((int) position, 0, 3);
-    position += stageRate[stage];
-    if ((int) position != stage)
-        position = (float) (int) position;
+    const int stage = std::clamp ((int) p, 0, 3);
+    p += stageRate[stage];
+    if ((int) p != stage)
+        p = (float) (int) p;
 
     if (! released)
     {
-        if (position >= 3.0f)
-            position -= 1.0f;
+        if (p >= 3.0f)
+            p -= 1.0f;
     }
-    else if (position >= endedPosition)
+    else if (p >= endedPosition)
     {
-        position = endedPosition;
+        p = endedPosition;
     }
+    return p;
+}
+
+inline void EnvelopeRunner::advance (float value) noexcept
+{
+    lastValue = value;
+    position = nextPosition (position);
 }

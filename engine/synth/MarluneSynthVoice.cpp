@@ -543,33 +543,7 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
               c. sample by sample, the four layers read with them. */
         alignas (16) float amps[chunkLength], ffs[chunkLength], filterEnvelope[chunkLength], layerOut[4 * chunkLength];
         const int todo = std::min (chunkLength, n - done);
-        int count = 0;
-        bool ended = false;
-        for (; count < todo; ++count)
-        {
-            // the four envelopes' values at their positions at once; each runner then advances where
-            // it used to step (the filter's only while the filter plays)
-            alignas (16) float envelopeValues[4];
-            envelopeLanes.evaluate (Float4 (gainRunner.position, pitchRunner.position, depthRunner.position,
-                                            filterRunner.position),
-                                    0xf, [this] (int lane, float x) { runnerOfLane (lane).locate (x, envelopeLanes.segment[lane]); })
-                .store (envelopeValues);
-
-            gainRunner.advance (envelopeValues[0]);
-            if (gainRunner.getPosition() >= endedPosition)
-            {
-                ended = true;
-                break;
-            }
-            amps[count] = envelopeValues[0];
-            pitchRunner.advance (envelopeValues[1]);
-            depthRunner.advance (envelopeValues[2]);
-            filterEnvelope[count] = envelopeValues[3];
-            if (filterEnabled)
-                filterRunner.advance (envelopeValues[3]);
-            controls.pitchEnvelope[count] = envelopeValues[1];
-            controls.depthEnvelope[count] = envelopeValues[2];
-        }
+        const auto [count, ended] = renderEnvelopes (todo, amps, filterEnvelope);
 
         // the smoothers, each for the samples the voice sounds (mostly at rest: a fill)
         alignas (16) float gainStrengths[chunkLength], pitches[chunkLength], bends[chunkLength];
@@ -670,6 +644,51 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
     // a note that ended leaves silence that holds the filter still, for a filter run over the whole block
     for (int j = done; j < n; ++j)
         filterFrames[j] = { 0.0f, 0.0f, 1.0f, 0.0f };
+}
+
+/*  The four envelopes of one chunk in two passes. A runner's position never depends on the values
+    it reads (a release rebuilds its segment from the level taken when it was released, before the
+    block), so first each runner's positions are advanced over the chunk, each a short chain of adds;
+    the gain's end, when it comes, shortens the chunk as it did sample by sample. Then the four curves
+    are read at those positions, a sample's four lanes at once, each sample independent of the one
+    before but for the segment kept per lane. The gain is read also at the sample that ends it, the
+    other runners stand still there, and the filter's runner moves only while the filter plays; every
+    runner's last value is the one the per-sample steps would have left. */
+MarluneSynthVoice::EnvelopeChunk MarluneSynthVoice::renderEnvelopes (int todo, float* amps, float* filterEnvelope) noexcept
+{
+    alignas (16) float positions[4 * (chunkLength + 4)], values[4 * (chunkLength + 4)];
+    EnvelopeRunner* const runners[4] { &gainRunner, &pitchRunner, &depthRunner, &filterRunner };
+    const int advanced = EnvelopeRunner::advanceTogether (runners, filterEnabled ? 0xf : 0x7, positions, todo);
+    const bool ended = gainRunner.isEnded();
+    const int count = ended ? advanced - 1 : advanced;
+
+    const auto refill = [this] (int lane, float x) { runnerOfLane (lane).locate (x, envelopeLanes.segment[lane]); };
+    for (int j = 0; j < advanced; ++j)
+        envelopeLanes.evaluate (Float4::load (positions + 4 * j), 0xf, refill).store (values + 4 * j);
+    std::fill (values + 4 * advanced, values + 4 * ((advanced + 3) & ~3), 0.0f);
+
+    // the lanes turned into the chunk's arrays, four samples at a time (the arrays hold whole fours)
+    for (int j = 0; j < count; j += 4)
+    {
+        __m128 v[4] { _mm_load_ps (values + 4 * j), _mm_load_ps (values + 4 * j + 4), _mm_load_ps (values + 4 * j + 8),
+                      _mm_load_ps (values + 4 * j + 12) };
+        _MM_TRANSPOSE4_PS (v[0], v[1], v[2], v[3]);
+        _mm_store_ps (amps + j, v[0]);
+        _mm_store_ps (controls.pitchEnvelope + j, v[1]);
+        _mm_store_ps (controls.depthEnvelope + j, v[2]);
+        _mm_store_ps (filterEnvelope + j, v[3]);
+    }
+
+    if (advanced > 0)
+        gainRunner.lastValue = values[4 * (advanced - 1)];
+    if (count > 0)
+    {
+        pitchRunner.lastValue = values[4 * (count - 1) + 1];
+        depthRunner.lastValue = values[4 * (count - 1) + 2];
+        if (filterEnabled)
+            filterRunner.lastValue = values[4 * (count - 1) + 3];
+    }
+    return { count, ended };
 }
 
 /*  The mix of one chunk, four samples at a time: the layer outputs of four samples are turned so that

@@ -122,6 +122,11 @@ private:
     bool beginBlock (int n) noexcept;
     /** The next `m` samples (at most maxStepBlock) up to the filter, into the frames and gains. */
     void renderSpan (int m) noexcept;
+    struct EnvelopeChunk { int count; bool ended; };
+    /** The envelopes of up to `todo` samples (at most a chunk): the gain into amps, the filter's into
+        filterEnvelope, pitch and depth into the controls; how many samples sound and whether the gain
+        ended after them. */
+    EnvelopeChunk renderEnvelopes (int todo, float* amps, float* filterEnvelope) noexcept;
     /** One chunk's layers mixed into frames `at` onwards, with the filter's pole and resonance and the
         output gains; the arrays hold a chunk (their entries past `count` are overwritten). */
     void mixChunk (float* layerOut, float* amps, float* filterEnvelope, float* ffs, int at, int count) noexcept;
