@@ -86,6 +86,26 @@ inline typename L::F cos (typename L::F input) noexcept
     return sinCosPoly<L> (x, y, polyMask, signBit);
 }
 
+/** sin (x) for a phase kept in [0, 2π) (the humanize drift's): one odd polynomial in π - x, without
+    Cephes' octants, within 8e-7 of the sine over the whole cycle (arguments outside it are clamped
+    to its ends). For amplitude paths only: where a result becomes a frequency, its error would add
+    up as phase. */
+template <typename L>
+inline typename L::F sinOfPhase (typename L::F x) noexcept
+{
+    using F = typename L::F;
+    constexpr float pi = 3.14159265358979f;
+    const F u = L::min (L::max (L::sub (L::set (pi), x), L::set (-pi)), L::set (pi));
+    const F z = L::mul (u, u);
+    F p = L::set (-2.036824043e-08f);
+    p = L::add (L::mul (p, z), L::set (2.699872311e-06f));
+    p = L::add (L::mul (p, z), L::set (-1.980878442e-04f));
+    p = L::add (L::mul (p, z), L::set (8.332408965e-03f));
+    p = L::add (L::mul (p, z), L::set (-1.666655391e-01f));
+    p = L::add (L::mul (p, z), L::set (9.999995828e-01f));
+    return L::mul (p, u);
+}
+
 /** Natural logarithm; NaN in lanes <= 0, denormal inputs are treated as the smallest normal number. */
 template <typename L>
 inline typename L::F log (typename L::F input) noexcept

@@ -5,6 +5,17 @@
     registers) offers AVX2, the eight-lane path is taken. Both paths give the same results to the bit,
     so the choice changes speed only. Decided once from the processor's features; tests and the
     benchmark may hold the program on the baseline to exercise and compare both paths. */
+/*  A function built for AVX2 beside its baseline twin: both inline the same body, so the wide twin
+    runs the same operations in the shorter VEX encoding (three operands, no register copies), with
+    the same rounding (AVX2 brings no fused multiply-adds). Out-of-line helpers stay baseline code, so
+    nothing shared between the twins can carry AVX2 into the baseline. Call a twin only where
+    active() is avx2. Compilers without the attribute build both twins alike. */
+#if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
+ #define VELTORA_AVX2_TWIN __attribute__ ((target ("avx2")))
+#else
+ #define VELTORA_AVX2_TWIN
+#endif
+
 class VectorPath
 {
 public:

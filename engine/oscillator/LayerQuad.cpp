@@ -1,6 +1,7 @@
 #include "engine/oscillator/LayerQuad.h"
 
 #include "engine/oscillator/WavetableOscillator.h"
+#include "engine/dsp/VectorPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ LayerQuad::LayerQuad() noexcept
 }
 
 //==================================================================================================
-Float4 LayerQuad::evaluateCurves (SegmentLanes& curves, Float4 depths, int lanes) noexcept
+__attribute__ ((always_inline)) inline Float4 LayerQuad::evaluateCurves (SegmentLanes& curves, Float4 depths, int lanes) noexcept
 {
     return curves.evaluate (depths, lanes, [&curves] (int lane, float x) {
         curves.envelope[lane]->refillSegment (x, curves.segment[lane]);
@@ -300,6 +301,17 @@ __attribute__ ((always_inline)) inline void LayerQuad::advancePhases (Float4 ste
 }
 
 Float4 LayerQuad::render (Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps) noexcept
+{
+    return renderLanes (keys, depths, zoneFrequencies, phaseSteps);
+}
+
+VELTORA_AVX2_TWIN Float4 LayerQuad::renderWide (Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps) noexcept
+{
+    return renderLanes (keys, depths, zoneFrequencies, phaseSteps);
+}
+
+__attribute__ ((always_inline)) inline Float4 LayerQuad::renderLanes (Float4 keys, Float4 depths, Float4 zoneFrequencies,
+                                                                      Float4 phaseSteps) noexcept
 {
     const __m128 zero = _mm_setzero_ps();
     const int active = (1 << layerCount) - 1;

@@ -32,6 +32,9 @@ public:
     /** One sample of the four layers (0 in lanes beyond the layer count), advancing their phases. */
     veltora::Float4 render (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
                             veltora::Float4 phaseSteps) noexcept;
+    /** render on the AVX2 path (see VectorPath): the same operations, to the bit. */
+    veltora::Float4 renderWide (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
+                                veltora::Float4 phaseSteps) noexcept;
     /** Hands the phases back to the oscillators. */
     void end() noexcept;
 
@@ -55,6 +58,8 @@ private:
                               veltora::Float4 phase, float normalise, int lanes) noexcept;
     };
 
+    veltora::Float4 renderLanes (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
+                                 veltora::Float4 phaseSteps) noexcept;
     /** What a lane keeps of the zone its key fell in last. */
     void takeZone (int lane, const Marlune::Bucket* z) noexcept;
     void advancePhases (veltora::Float4 steps, int lanes) noexcept;

@@ -1,6 +1,7 @@
 #include "engine/synth/MarluneSynthVoice.h"
 
 #include "engine/dsp/PortableMaths.h"
+#include "engine/dsp/VectorPath.h"
 #include "engine/model/AudioModel.h"
 #include "engine/params/ParameterTable.h"
 #include "engine/synth/MarluneSynth.h"
@@ -516,6 +517,19 @@ bool MarluneSynthVoice::beginBlock (int n) noexcept
 
 void MarluneSynthVoice::renderSpan (int n) noexcept
 {
+    if (VectorPath::active() == VectorPath::Kind::avx2)
+        renderSpanWide (n);
+    else
+        renderSpanWith (n, false);
+}
+
+VELTORA_AVX2_TWIN void MarluneSynthVoice::renderSpanWide (int n) noexcept
+{
+    renderSpanWith (n, true);
+}
+
+__attribute__ ((always_inline)) inline void MarluneSynthVoice::renderSpanWith (int n, bool wide) noexcept
+{
     const bool snhOn = block.snhOn;
     const float snhAmount = block.snhAmount;
     const Float4 radiansPerSample = block.radiansPerSample;
@@ -602,9 +616,11 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
 
         const auto readLayers = [&] (int j) noexcept
         {
-            layerReader.render (Float4::load (controls.keys + 4 * j), Float4::load (controls.positions + 4 * j),
-                                Float4::load (controls.zoneFrequencies + 4 * j), Float4::load (controls.phaseSteps + 4 * j))
-                .store (layerOut + 4 * j);
+            const Float4 keys = Float4::load (controls.keys + 4 * j), positions = Float4::load (controls.positions + 4 * j),
+                         zoneFrequencies = Float4::load (controls.zoneFrequencies + 4 * j),
+                         steps = Float4::load (controls.phaseSteps + 4 * j);
+            (wide ? layerReader.renderWide (keys, positions, zoneFrequencies, steps)
+                  : layerReader.render (keys, positions, zoneFrequencies, steps)).store (layerOut + 4 * j);
         };
         {
             const int overlap = std::min (count, pendingCount);
@@ -654,7 +670,7 @@ void MarluneSynthVoice::renderSpan (int n) noexcept
     before but for the segment kept per lane. The gain is read also at the sample that ends it, the
     other runners stand still there, and the filter's runner moves only while the filter plays; every
     runner's last value is the one the per-sample steps would have left. */
-MarluneSynthVoice::EnvelopeChunk MarluneSynthVoice::renderEnvelopes (int todo, float* amps, float* filterEnvelope) noexcept
+__attribute__ ((always_inline)) inline MarluneSynthVoice::EnvelopeChunk MarluneSynthVoice::renderEnvelopes (int todo, float* amps, float* filterEnvelope) noexcept
 {
     alignas (16) float positions[4 * (chunkLength + 4)], values[4 * (chunkLength + 4)];
     EnvelopeRunner* const runners[4] { &gainRunner, &pitchRunner, &depthRunner, &filterRunner };
@@ -699,7 +715,7 @@ MarluneSynthVoice::EnvelopeChunk MarluneSynthVoice::renderEnvelopes (int todo, f
     four), to be overwritten or never read. The pole's exponential runs one sample at a time, and is
     reused while its argument stands still (a held note without pitch modulation, the filter's
     settings at rest). */
-void MarluneSynthVoice::mixChunk (float* layerOut, float* amps, float* filterEnvelope, float* ffs, int at, int count) noexcept
+__attribute__ ((always_inline)) inline void MarluneSynthVoice::mixChunk (float* layerOut, float* amps, float* filterEnvelope, float* ffs, int at, int count) noexcept
 {
     static_assert (chunkLength % 4 == 0 && maxStepBlock % 4 == 0);
     const int padded = (count + 3) & ~3;

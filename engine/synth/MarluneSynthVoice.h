@@ -122,6 +122,9 @@ private:
     bool beginBlock (int n) noexcept;
     /** The next `m` samples (at most maxStepBlock) up to the filter, into the frames and gains. */
     void renderSpan (int m) noexcept;
+    /** renderSpan's body, built twice: for the baseline and, as renderSpanWide, for AVX2 (see VectorPath). */
+    void renderSpanWith (int m, bool wide) noexcept;
+    void renderSpanWide (int m) noexcept;
     struct EnvelopeChunk { int count; bool ended; };
     /** The envelopes of up to `todo` samples (at most a chunk): the gain into amps, the filter's into
         filterEnvelope, pitch and depth into the controls; how many samples sound and whether the gain

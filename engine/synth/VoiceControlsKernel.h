@@ -13,7 +13,10 @@
     frequency × lfo, depth = envelope × strength × lfo (+ sample-and-hold); then per layer the drift
     sines, the zone frequency clamped to 30..10000 Hz, the position clamped to 0..0.9999, the
     playback frequency (zone frequency + drift) × detune, the zone key 12·log2(f/440) + 31 and the
-    phase step. Lanes past `count` compute leftovers that nobody reads. */
+    phase step. The one exception is the depth drift's sine, a cheaper polynomial over its cycle:
+    it only moves the read position by a few hundredths at most, so its error (under 1e-6) stays far
+    below what a listener or the rendering tests can tell; the frequency drift's sine keeps the full
+    form, since an error there adds up as phase. Lanes past `count` compute leftovers that nobody reads. */
 template <typename L>
 void computeVoiceControlsWith (VoiceControls& c, int count) noexcept
 {
@@ -46,7 +49,7 @@ void computeVoiceControlsWith (VoiceControls& c, int count) noexcept
     const F rate = L::set (c.sampleRate);
     for (int i = 0; i < 4 * count; i += width)
     {
-        const F driftDepth = L::mul (veltora::lanemaths::sin<L> (L::load (c.driftPhaseDepth + i)), amountDepth);
+        const F driftDepth = L::mul (veltora::lanemaths::sinOfPhase<L> (L::load (c.driftPhaseDepth + i)), amountDepth);
         const F driftFrequency = L::mul (veltora::lanemaths::sin<L> (L::load (c.driftPhaseFrequency + i)), amountFrequency);
         const F zoneFrequency = L::min (L::max (L::mul (L::broadcastQuads (c.pitch + i / 4), ratio), lowest), highest);
         const F position = L::min (L::max (L::add (L::broadcastQuads (c.depth + i / 4), driftDepth), zero), top);

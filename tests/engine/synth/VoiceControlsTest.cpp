@@ -1,9 +1,11 @@
 #include "engine/dsp/Float4.h"
+#include "engine/dsp/LaneMaths.h"
 #include "engine/dsp/VectorPath.h"
 #include "engine/synth/VoiceControls.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,6 +58,9 @@ namespace
 
 // The vector pass computes, lane for lane, what the voice computes for one sample with four-lane
 // vectors: checked against that per-sample form on the baseline, and across the two paths to the bit.
+// The read position is the exception: its depth drift takes the cheaper sine over the drift's cycle,
+// so it must lie within that sine's error (scaled by the drift's amount) of the per-sample form where
+// the drift's phase lies in its cycle, as the voice keeps it, and inside the clamp's range elsewhere.
 TEST (VoiceControls, EverySampleAndLayerIsTheVoiceFormulaOnEveryPath)
 {
     for (const bool sampleAndHold : { false, true })
@@ -73,7 +78,8 @@ TEST (VoiceControls, EverySampleAndLayerIsTheVoiceFormulaOnEveryPath)
             wide.compute (count);
 
             const Float4 ratio = Float4::load (baseline.layerRatio), detune = Float4::load (baseline.layerDetune);
-            int mismatches = 0;
+            constexpr float twoPi = 6.283185307179586f;
+            int mismatches = 0, positionsOff = 0;
             for (int j = 0; j < count; ++j)
             {
                 // the per-sample form: four LFO lanes at once, the pitch lane 0 and the depth lane 2
@@ -98,12 +104,17 @@ TEST (VoiceControls, EverySampleAndLayerIsTheVoiceFormulaOnEveryPath)
                 for (int k = 0; k < 4; ++k)
                 {
                     mismatches += sameBits (baseline.zoneFrequencies[4 * j + k], zone.get (k)) ? 0 : 1;
-                    mismatches += sameBits (baseline.positions[4 * j + k], position.get (k)) ? 0 : 1;
+                    const float phase = baseline.driftPhaseDepth[4 * j + k], got = baseline.positions[4 * j + k];
+                    if (phase >= 0.0f && phase < twoPi)
+                        positionsOff += std::abs (got - position.get (k)) <= 1.0e-6f * baseline.driftAmountDepth[k] + 1.0e-7f ? 0 : 1;
+                    else
+                        positionsOff += got >= 0.0f && got <= 0.9999f ? 0 : 1;
                     mismatches += sameBits (baseline.keys[4 * j + k], keys.get (k)) ? 0 : 1;
                     mismatches += sameBits (baseline.phaseSteps[4 * j + k], steps.get (k)) ? 0 : 1;
                 }
             }
             EXPECT_EQ (mismatches, 0) << "values that differ from the per-sample form";
+            EXPECT_EQ (positionsOff, 0) << "read positions off the per-sample form by more than the drift sine's error";
 
             if (! VectorPath::processorHasAvx2())
                 continue;
@@ -119,4 +130,21 @@ TEST (VoiceControls, EverySampleAndLayerIsTheVoiceFormulaOnEveryPath)
             }
             EXPECT_EQ (differing, 0) << "values that differ between the SSE2 and the AVX2 path";
         }
+}
+
+// The depth drift's sine over its whole cycle, ends included, against the double-precision sine.
+TEST (VoiceControls, DepthDriftSineStaysWithinItsErrorOverTheCycle)
+{
+    constexpr int steps = 1 << 20;
+    float worst = 0.0f;
+    for (int i = 0; i <= steps; i += 4)
+    {
+        alignas (16) float x[4], y[4];
+        for (int k = 0; k < 4; ++k)
+            x[k] = std::min (std::nextafter (6.283185307179586f, 0.0f), (float) (6.283185307179586 * (i + k) / steps));
+        _mm_store_ps (y, veltora::lanemaths::sinOfPhase<veltora::Sse2Lanes> (_mm_load_ps (x)));
+        for (int k = 0; k < 4; ++k)
+            worst = std::max (worst, (float) std::abs ((double) y[k] - std::sin ((double) x[k])));
+    }
+    EXPECT_LT (worst, 1.0e-6f);
 }
