@@ -45,6 +45,29 @@ Float4 SaturatingFilter4::saturate (Float4 v) const noexcept
     return _mm_add_ps (value, _mm_mul_ps (fraction, step));
 }
 
+void SaturatingFilter4::loadPair (const SaturatingFilter& filter, Pair& pair) noexcept
+{
+    for (size_t i = 0; i < 5; ++i)
+    {
+        pair.states[i] = Float4 (filter.channelStates[0][i], filter.channelStates[1][i], 0.0f, 0.0f);
+        pair.mix[i] = Float4 (filter.outputMix[i]);
+    }
+    pair.k0 = Float4 (filter.inputDrive);
+    pair.k4 = Float4 (filter.feedbackDrive);
+    pair.k8 = Float4 (filter.inputGain);
+    pair.k12 = Float4 (filter.feedbackGain);
+    pair.compensation = Float4 (filter.feedbackCompensation);
+}
+
+void SaturatingFilter4::storePair (const Pair& pair, SaturatingFilter& filter) noexcept
+{
+    for (size_t i = 0; i < 5; ++i)
+    {
+        filter.channelStates[0][i] = pair.states[i].get (0);
+        filter.channelStates[1][i] = pair.states[i].get (1);
+    }
+}
+
 void SaturatingFilter4::process (SaturatingFilter* const filters[], Frame* const frames[], int numLanes,
                                  int count) noexcept
 {

@@ -38,6 +38,43 @@ public:
     /** The saturation of four values at once; exactly the filter's own tanh table per lane. */
     Float4 saturate (Float4 v) const noexcept;
 
+    /** One voice's two channels side by side (left in lane 0, right in lane 1; lanes 2 and 3 run on
+        silence): for a voice filtered alone, whose two channels are otherwise two scalar chains. */
+    struct Pair
+    {
+        Float4 states[5], k0, k4, k8, k12, compensation, mix[5];
+    };
+    /** `filter`'s settings and the states of its two channels (prepared for two channels). */
+    static void loadPair (const SaturatingFilter& filter, Pair& pair) noexcept;
+    static void storePair (const Pair& pair, SaturatingFilter& filter) noexcept;
+
+    /** One frame of a voice filtered alone, in place: lane for lane the operations of
+        SaturatingFilter::tickStereoAtPole, so the same to the bit. */
+    void tickPair (Pair& p, Frame& frame) const noexcept
+    {
+        const __m128 in = _mm_load_ps (&frame.left);
+        const Float4 x (_mm_movelh_ps (in, _mm_setzero_ps()));
+        const Float4 e (_mm_shuffle_ps (in, in, _MM_SHUFFLE (2, 2, 2, 2)));
+        const Float4 fourR = Float4 (4.0f) * Float4 (_mm_shuffle_ps (in, in, _MM_SHUFFLE (3, 3, 3, 3)));
+        const Float4 a = (Float4 (1.0f) - e) * Float4 (3.0f / 13.0f);
+        const Float4 b = (Float4 (1.0f) - e) * Float4 (10.0f / 13.0f);
+
+        Float4 (&s)[5] = p.states;
+        const Float4 u = saturatePair (p.k0 * x) * p.k8;
+        const Float4 n0 = u - fourR * (saturatePair (p.k4 * s[4]) * p.k12 - p.compensation * u);
+        const Float4 n1 = a * s[0] + e * s[1] + b * n0;
+        const Float4 n2 = a * s[1] + e * s[2] + b * n1;
+        const Float4 n3 = a * s[2] + e * s[3] + b * n2;
+        const Float4 n4 = a * s[3] + e * s[4] + b * n3;
+        s[0] = n0;
+        s[1] = n1;
+        s[2] = n2;
+        s[3] = n3;
+        s[4] = n4;
+        const Float4 out = p.mix[0] * n0 + p.mix[1] * n1 + p.mix[2] * n2 + p.mix[3] * n3 + p.mix[4] * n4;
+        _mm_storel_pi (reinterpret_cast<__m64*> (&frame.left), out.v);
+    }
+
 private:
     // Each table point with its step to the next point (the guard point repeats the last), so that one
     // 64-bit load fetches both ends of an interpolation.
@@ -47,6 +84,21 @@ private:
     };
     static constexpr int tablePoints = SaturatingFilter::saturationPoints;
     static constexpr float tableStart = SaturatingFilter::saturationStart, tableEnd = SaturatingFilter::saturationEnd;
+    /** saturate for lanes 0 and 1 (lanes 2 and 3 hold no meaning). */
+    Float4 saturatePair (Float4 v) const noexcept
+    {
+        const __m128 clamped = _mm_max_ps (_mm_min_ps (v.v, _mm_set1_ps (tableEnd)), _mm_set1_ps (tableStart));
+        const __m128 index = _mm_add_ps (_mm_mul_ps (clamped, _mm_set1_ps (scaler)), _mm_set1_ps (offset));
+        const __m128i whole = _mm_cvttps_epi32 (index);
+        const __m128 fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+        const int i0 = _mm_cvtsi128_si32 (whole), i1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1)));
+        const __m128 p01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (&table[i0])),
+                                         reinterpret_cast<const __m64*> (&table[i1]));
+        const __m128 value = _mm_shuffle_ps (p01, p01, _MM_SHUFFLE (2, 0, 2, 0));
+        const __m128 step = _mm_shuffle_ps (p01, p01, _MM_SHUFFLE (3, 1, 3, 1));
+        return _mm_add_ps (value, _mm_mul_ps (fraction, step));
+    }
+
     Point table[tablePoints + 1];
     float scaler = 0.0f, offset = 0.0f;
 };

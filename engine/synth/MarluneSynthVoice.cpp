@@ -537,13 +537,13 @@ __attribute__ ((always_inline)) inline void MarluneSynthVoice::renderSpanWith (i
 
     // Alone, the voice filters each chunk while it reads the layers of the next: the filter is a
     // recurrence bound by its latency, the layer reads are independent work that fills those cycles.
+    // Its two channels run side by side in one vector.
     const bool filterHere = filterEnabled && filterInMix;
     int pendingFrom = 0, pendingCount = 0;   // frames mixed and not yet filtered
-    const auto filterFrame = [this] (int index) noexcept
-    {
-        auto& frame = filterFrames[index];
-        filter.tickStereoAtPole (frame.left, frame.right, frame.pole, frame.resonance);
-    };
+    veltora::SaturatingFilter4::Pair pair;
+    if (filterHere)
+        veltora::SaturatingFilter4::loadPair (filter, pair);
+    const auto filterFrame = [this, &pair] (int index) noexcept { pairFilter.tickPair (pair, filterFrames[index]); };
 
     int done = 0;
     while (done < n)
@@ -655,6 +655,8 @@ __attribute__ ((always_inline)) inline void MarluneSynthVoice::renderSpanWith (i
 
     for (int k = 0; k < pendingCount; ++k)
         filterFrame (pendingFrom + k);
+    if (filterHere)
+        veltora::SaturatingFilter4::storePair (pair, filter);
 
     spanCount = done;
     // a note that ended leaves silence that holds the filter still, for a filter run over the whole block
