@@ -28,12 +28,8 @@ SaturatingFilter4::SaturatingFilter4()
 
 Float4 SaturatingFilter4::saturate (Float4 v) const noexcept
 {
-    // min before max, with the operands in this order, as the single filter's clamp: NaN lands on the
-    // top end of the table instead of indexing outside it
-    const __m128 clamped = _mm_max_ps (_mm_min_ps (v.v, _mm_set1_ps (tableEnd)), _mm_set1_ps (tableStart));
-    const __m128 index = _mm_add_ps (_mm_mul_ps (clamped, _mm_set1_ps (scaler)), _mm_set1_ps (offset));
-    const __m128i whole = _mm_cvttps_epi32 (index);
-    const __m128 fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+    __m128i whole;
+    const __m128 fraction = tableFraction (v, whole);
 
     alignas (16) int i[4];
     _mm_store_si128 (reinterpret_cast<__m128i*> (i), whole);
@@ -45,18 +41,30 @@ Float4 SaturatingFilter4::saturate (Float4 v) const noexcept
     return _mm_add_ps (value, _mm_mul_ps (fraction, step));
 }
 
+namespace
+{
+    /** The settings of four filters, lane k from f[k]. */
+    SaturatingFilter4::Settings settingsOf (const SaturatingFilter* const f[4]) noexcept
+    {
+        const auto perLane = [f] (auto field) { return Float4 (field (*f[0]), field (*f[1]), field (*f[2]), field (*f[3])); };
+        SaturatingFilter4::Settings k;
+        k.k0 = perLane ([] (const SaturatingFilter& s) { return s.inputDrive; });
+        k.k4 = perLane ([] (const SaturatingFilter& s) { return s.feedbackDrive; });
+        k.k8 = perLane ([] (const SaturatingFilter& s) { return s.inputGain; });
+        k.k12 = perLane ([] (const SaturatingFilter& s) { return s.feedbackGain; });
+        k.compensation = perLane ([] (const SaturatingFilter& s) { return s.feedbackCompensation; });
+        for (size_t i = 0; i < 5; ++i)
+            k.mix[i] = perLane ([i] (const SaturatingFilter& s) { return s.outputMix[i]; });
+        return k;
+    }
+}
+
 void SaturatingFilter4::loadPair (const SaturatingFilter& filter, Pair& pair) noexcept
 {
+    const SaturatingFilter* const f[4] { &filter, &filter, &filter, &filter };
+    pair.settings = settingsOf (f);
     for (size_t i = 0; i < 5; ++i)
-    {
         pair.states[i] = Float4 (filter.channelStates[0][i], filter.channelStates[1][i], 0.0f, 0.0f);
-        pair.mix[i] = Float4 (filter.outputMix[i]);
-    }
-    pair.k0 = Float4 (filter.inputDrive);
-    pair.k4 = Float4 (filter.feedbackDrive);
-    pair.k8 = Float4 (filter.inputGain);
-    pair.k12 = Float4 (filter.feedbackGain);
-    pair.compensation = Float4 (filter.feedbackCompensation);
 }
 
 void SaturatingFilter4::storePair (const Pair& pair, SaturatingFilter& filter) noexcept
@@ -83,15 +91,7 @@ void SaturatingFilter4::process (SaturatingFilter* const filters[], Frame* const
         in[k] = frames[k < numLanes ? k : 0];
     }
 
-    const auto perLane = [&f] (auto field) { return Float4 (field (*f[0]), field (*f[1]), field (*f[2]), field (*f[3])); };
-    const Float4 k0 = perLane ([] (const SaturatingFilter& s) { return s.inputDrive; });
-    const Float4 k4 = perLane ([] (const SaturatingFilter& s) { return s.feedbackDrive; });
-    const Float4 k8 = perLane ([] (const SaturatingFilter& s) { return s.inputGain; });
-    const Float4 k12 = perLane ([] (const SaturatingFilter& s) { return s.feedbackGain; });
-    const Float4 g = perLane ([] (const SaturatingFilter& s) { return s.feedbackCompensation; });
-    Float4 c[5];
-    for (size_t i = 0; i < 5; ++i)
-        c[i] = perLane ([i] (const SaturatingFilter& s) { return s.outputMix[i]; });
+    const Settings k = settingsOf (f);
 
     Float4 states[2][5];
     for (size_t ch = 0; ch < 2; ++ch)
@@ -105,22 +105,7 @@ void SaturatingFilter4::process (SaturatingFilter* const filters[], Frame* const
 
     const Float4 one (1.0f), aScale (3.0f / 13.0f), bScale (10.0f / 13.0f), four (4.0f);
 
-    // the operations of SaturatingFilter::tickWith, lane by lane
-    const auto tick = [&] (Float4 x, Float4 e, Float4 a, Float4 b, Float4 fourR, Float4 (&s)[5]) noexcept
-    {
-        const Float4 u = saturate (k0 * x) * k8;
-        const Float4 n0 = u - fourR * (saturate (k4 * s[4]) * k12 - g * u);
-        const Float4 n1 = a * s[0] + e * s[1] + b * n0;
-        const Float4 n2 = a * s[1] + e * s[2] + b * n1;
-        const Float4 n3 = a * s[2] + e * s[3] + b * n2;
-        const Float4 n4 = a * s[3] + e * s[4] + b * n3;
-        s[0] = n0;
-        s[1] = n1;
-        s[2] = n2;
-        s[3] = n3;
-        s[4] = n4;
-        return c[0] * n0 + c[1] * n1 + c[2] * n2 + c[3] * n3 + c[4] * n4;
-    };
+    const auto saturateLanes = [this] (Float4 v) noexcept { return saturate (v); };
 
     for (int j = 0; j < count; ++j)
     {
@@ -133,8 +118,8 @@ void SaturatingFilter4::process (SaturatingFilter* const filters[], Frame* const
         const Float4 a = (one - e) * aScale;
         const Float4 b = (one - e) * bScale;
         const Float4 fourR = four * Float4 (resonance);
-        left = tick (left, e, a, b, fourR, states[0]).v;
-        right = tick (right, e, a, b, fourR, states[1]).v;
+        left = tickLanes (left, e, a, b, fourR, states[0], k, saturateLanes).v;
+        right = tickLanes (right, e, a, b, fourR, states[1], k, saturateLanes).v;
 
         _MM_TRANSPOSE4_PS (left, right, pole, resonance);
         // lane 0 last: an idle lane's frame is lane 0's, which must end up holding lane 0's output

@@ -38,11 +38,19 @@ public:
     /** The saturation of four values at once; exactly the filter's own tanh table per lane. */
     Float4 saturate (Float4 v) const noexcept;
 
+    /** A filter's settings on the lanes: the drives and gains of the input and the feedback, and the
+        output mix of the five nodes. */
+    struct Settings
+    {
+        Float4 k0, k4, k8, k12, compensation, mix[5];
+    };
+
     /** One voice's two channels side by side (left in lane 0, right in lane 1; lanes 2 and 3 run on
         silence): for a voice filtered alone, whose two channels are otherwise two scalar chains. */
     struct Pair
     {
-        Float4 states[5], k0, k4, k8, k12, compensation, mix[5];
+        Float4 states[5];
+        Settings settings;
     };
     /** `filter`'s settings and the states of its two channels (prepared for two channels). */
     static void loadPair (const SaturatingFilter& filter, Pair& pair) noexcept;
@@ -53,25 +61,12 @@ public:
     void tickPair (Pair& p, Frame& frame) const noexcept
     {
         const __m128 in = _mm_load_ps (&frame.left);
-        const Float4 x (_mm_movelh_ps (in, _mm_setzero_ps()));
         const Float4 e (_mm_shuffle_ps (in, in, _MM_SHUFFLE (2, 2, 2, 2)));
-        const Float4 fourR = Float4 (4.0f) * Float4 (_mm_shuffle_ps (in, in, _MM_SHUFFLE (3, 3, 3, 3)));
         const Float4 a = (Float4 (1.0f) - e) * Float4 (3.0f / 13.0f);
         const Float4 b = (Float4 (1.0f) - e) * Float4 (10.0f / 13.0f);
-
-        Float4 (&s)[5] = p.states;
-        const Float4 u = saturatePair (p.k0 * x) * p.k8;
-        const Float4 n0 = u - fourR * (saturatePair (p.k4 * s[4]) * p.k12 - p.compensation * u);
-        const Float4 n1 = a * s[0] + e * s[1] + b * n0;
-        const Float4 n2 = a * s[1] + e * s[2] + b * n1;
-        const Float4 n3 = a * s[2] + e * s[3] + b * n2;
-        const Float4 n4 = a * s[3] + e * s[4] + b * n3;
-        s[0] = n0;
-        s[1] = n1;
-        s[2] = n2;
-        s[3] = n3;
-        s[4] = n4;
-        const Float4 out = p.mix[0] * n0 + p.mix[1] * n1 + p.mix[2] * n2 + p.mix[3] * n3 + p.mix[4] * n4;
+        const Float4 fourR = Float4 (4.0f) * Float4 (_mm_shuffle_ps (in, in, _MM_SHUFFLE (3, 3, 3, 3)));
+        const Float4 out = tickLanes (_mm_movelh_ps (in, _mm_setzero_ps()), e, a, b, fourR, p.states, p.settings,
+                                      [this] (Float4 v) noexcept { return saturatePair (v); });
         _mm_storel_pi (reinterpret_cast<__m64*> (&frame.left), out.v);
     }
 
@@ -84,13 +79,42 @@ private:
     };
     static constexpr int tablePoints = SaturatingFilter::saturationPoints;
     static constexpr float tableStart = SaturatingFilter::saturationStart, tableEnd = SaturatingFilter::saturationEnd;
+    /** One sample of one channel on every lane: the operations of SaturatingFilter::tickWith, in their
+        order, with the states `s` advanced in place; `saturate` is the lanes' tanh table. */
+    template <typename Saturate>
+    static Float4 tickLanes (Float4 x, Float4 e, Float4 a, Float4 b, Float4 fourR, Float4 (&s)[5], const Settings& k,
+                             Saturate&& saturate) noexcept
+    {
+        const Float4 u = saturate (k.k0 * x) * k.k8;
+        const Float4 n0 = u - fourR * (saturate (k.k4 * s[4]) * k.k12 - k.compensation * u);
+        const Float4 n1 = a * s[0] + e * s[1] + b * n0;
+        const Float4 n2 = a * s[1] + e * s[2] + b * n1;
+        const Float4 n3 = a * s[2] + e * s[3] + b * n2;
+        const Float4 n4 = a * s[3] + e * s[4] + b * n3;
+        s[0] = n0;
+        s[1] = n1;
+        s[2] = n2;
+        s[3] = n3;
+        s[4] = n4;
+        return k.mix[0] * n0 + k.mix[1] * n1 + k.mix[2] * n2 + k.mix[3] * n3 + k.mix[4] * n4;
+    }
+
+    /** The table position of four values: the whole point below each, and the fraction towards the next. */
+    __m128 tableFraction (Float4 v, __m128i& whole) const noexcept
+    {
+        // min before max, with the operands in this order, as the single filter's clamp: NaN lands on
+        // the top end of the table instead of indexing outside it
+        const __m128 clamped = _mm_max_ps (_mm_min_ps (v.v, _mm_set1_ps (tableEnd)), _mm_set1_ps (tableStart));
+        const __m128 index = _mm_add_ps (_mm_mul_ps (clamped, _mm_set1_ps (scaler)), _mm_set1_ps (offset));
+        whole = _mm_cvttps_epi32 (index);
+        return _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+    }
+
     /** saturate for lanes 0 and 1 (lanes 2 and 3 hold no meaning). */
     Float4 saturatePair (Float4 v) const noexcept
     {
-        const __m128 clamped = _mm_max_ps (_mm_min_ps (v.v, _mm_set1_ps (tableEnd)), _mm_set1_ps (tableStart));
-        const __m128 index = _mm_add_ps (_mm_mul_ps (clamped, _mm_set1_ps (scaler)), _mm_set1_ps (offset));
-        const __m128i whole = _mm_cvttps_epi32 (index);
-        const __m128 fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+        __m128i whole;
+        const __m128 fraction = tableFraction (v, whole);
         const int i0 = _mm_cvtsi128_si32 (whole), i1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1)));
         const __m128 p01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (&table[i0])),
                                          reinterpret_cast<const __m64*> (&table[i1]));

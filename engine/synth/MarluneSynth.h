@@ -103,6 +103,8 @@ public:
     /** Sets the six smoother ramp lengths for the current playback rate (their counts at 44100 Hz, scaled). */
     void updateRampLengths();
     int getRampLength (int which) const noexcept { return rampLengths[which]; }
+    /** The filter that runs voices side by side; a voice filtered alone runs its two channels on it. */
+    const veltora::SaturatingFilter4& getGroupFilter() const noexcept { return groupFilter; }
 
     //==============================================================================================
     // shared settings (message thread writes, voices read whole values)

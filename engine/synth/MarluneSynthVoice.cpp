@@ -543,7 +543,8 @@ __attribute__ ((always_inline)) inline void MarluneSynthVoice::renderSpanWith (i
     veltora::SaturatingFilter4::Pair pair;
     if (filterHere)
         veltora::SaturatingFilter4::loadPair (filter, pair);
-    const auto filterFrame = [this, &pair] (int index) noexcept { pairFilter.tickPair (pair, filterFrames[index]); };
+    const veltora::SaturatingFilter4& pairFilter = synth->getGroupFilter();
+    const auto filterFrame = [this, &pair, &pairFilter] (int index) noexcept { pairFilter.tickPair (pair, filterFrames[index]); };
 
     int done = 0;
     while (done < n)

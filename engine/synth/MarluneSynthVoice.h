@@ -171,7 +171,6 @@ private:
     veltora::LinearSmoother pitch, depthStrength, gainStrength, filterFrequency, filterResonance, pitchBend,
         pitchLfoFade, depthLfoFade;
     veltora::SaturatingFilter filter;
-    veltora::SaturatingFilter4 pairFilter;   // the filter's two channels side by side, for a voice filtered alone
     veltora::DepthSampleAndHold sampleAndHold;
     int soundingNote = -1;
     ShownState shown;
