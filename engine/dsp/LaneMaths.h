@@ -4,7 +4,8 @@
 // set of lane operations (a float vector type F, an integer vector type I, and static functions on
 // them); Float4 instantiates these with SSE2's four lanes and the voice's wide path with AVX2's
 // eight. Each lane goes through the same IEEE operations in the same order whatever the width, so
-// a lane's result is the same to the bit on either path. Nothing here may use a fused multiply-add.
+// the control pass's lanes are the same to the bit on either path; nothing here may use a fused
+// multiply-add (inlined into the voice's AVX2 twins, the four-lane forms are fused like the rest).
 
 namespace veltora::lanemaths
 {

@@ -104,6 +104,38 @@ float portableExp (float x) noexcept
     return (float) ((high * (r * r) + low) * s);
 }
 
+__m128 portableExp4 (__m128 x) noexcept
+{
+    // the steps of portableExp on two doubles at a time; a lane out of its range (or NaN) sends all
+    // four through the scalar form
+    const __m128 magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
+    if (_mm_movemask_ps (_mm_cmplt_ps (magnitude, _mm_set1_ps (88.0f))) != 0xf)
+    {
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, x);
+        for (float& lane : lanes)
+            lane = portableExp (lane);
+        return _mm_load_ps (lanes);
+    }
+
+    const auto half = [] (__m128d xd) noexcept {
+        const __m128d z = _mm_mul_pd (_mm_set1_pd (thirtyTwoOverLn2), xd);
+        const __m128d shifted = _mm_add_pd (z, _mm_set1_pd (roundingShift));
+        const __m128i ki = _mm_castpd_si128 (shifted);
+        const __m128d r = _mm_sub_pd (z, _mm_sub_pd (shifted, _mm_set1_pd (roundingShift)));
+
+        const int j0 = _mm_cvtsi128_si32 (ki) & 31;
+        const int j1 = _mm_cvtsi128_si32 (_mm_unpackhi_epi64 (ki, ki)) & 31;
+        const __m128i entries = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (&exp2Table[j0])),
+                                                    _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (&exp2Table[j1])));
+        const __m128d s = _mm_castsi128_pd (_mm_add_epi64 (entries, _mm_slli_epi64 (ki, 52 - 5)));
+        const __m128d high = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (cubic[0]), r), _mm_set1_pd (cubic[1]));
+        const __m128d low = _mm_add_pd (_mm_mul_pd (_mm_set1_pd (cubic[2]), r), _mm_set1_pd (1.0));
+        return _mm_cvtpd_ps (_mm_mul_pd (_mm_add_pd (_mm_mul_pd (high, _mm_mul_pd (r, r)), low), s));
+    };
+    return _mm_movelh_ps (half (_mm_cvtps_pd (x)), half (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
+}
+
 float portableTanh (float x) noexcept
 {
     if (const auto* kept = findExact (tabulatedTanhs, x))

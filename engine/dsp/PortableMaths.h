@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <emmintrin.h>
 
 namespace veltora
 {
@@ -26,6 +27,8 @@ inline float portableLog2 (float x) noexcept { return (float) std::log2 ((double
     sample and the resonant filter carries every bit on, so the pole keeps the bits the instrument has
     always had on Linux and gets the same ones on Windows. |x| up to 88 (beyond: rounded from double). */
 float portableExp (float x) noexcept;
+/** portableExp of four values, each lane the same bits as portableExp gives it. */
+__m128 portableExp4 (__m128 x) noexcept;
 
 /** tanh at the points of the filter's saturation table (-5..5 in 128 steps), as the instrument has always
     tabulated it; anywhere else rounded once from double. */

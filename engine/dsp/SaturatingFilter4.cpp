@@ -1,6 +1,7 @@
 #include "engine/dsp/SaturatingFilter4.h"
 
 #include "engine/dsp/PortableMaths.h"
+#include "engine/dsp/VectorPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,21 +25,6 @@ SaturatingFilter4::SaturatingFilter4()
     for (int i = 0; i < tablePoints; ++i)
         table[i] = { values[i], values[i + 1] - values[i] };
     table[tablePoints] = { values[tablePoints], 0.0f };
-}
-
-Float4 SaturatingFilter4::saturate (Float4 v) const noexcept
-{
-    __m128i whole;
-    const __m128 fraction = tableFraction (v, whole);
-
-    alignas (16) int i[4];
-    _mm_store_si128 (reinterpret_cast<__m128i*> (i), whole);
-    const auto pair = [this] (int k) { return reinterpret_cast<const __m64*> (&table[k]); };
-    const __m128 p01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (i[0])), pair (i[1]));
-    const __m128 p23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (i[2])), pair (i[3]));
-    const __m128 value = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0));
-    const __m128 step = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1));
-    return _mm_add_ps (value, _mm_mul_ps (fraction, step));
 }
 
 namespace
@@ -78,6 +64,22 @@ void SaturatingFilter4::storePair (const Pair& pair, SaturatingFilter& filter) n
 
 void SaturatingFilter4::process (SaturatingFilter* const filters[], Frame* const frames[], int numLanes,
                                  int count) noexcept
+{
+    if (VectorPath::active() == VectorPath::Kind::avx2)
+        processWide (filters, frames, numLanes, count);
+    else
+        processLanes (filters, frames, numLanes, count);
+}
+
+VELTORA_AVX2_TWIN void SaturatingFilter4::processWide (SaturatingFilter* const filters[], Frame* const frames[],
+                                                       int numLanes, int count) noexcept
+{
+    processLanes (filters, frames, numLanes, count);
+}
+
+__attribute__ ((always_inline)) inline void SaturatingFilter4::processLanes (SaturatingFilter* const filters[],
+                                                                             Frame* const frames[], int numLanes,
+                                                                             int count) noexcept
 {
     numLanes = std::clamp (numLanes, 1, 4);
 

@@ -15,8 +15,8 @@ namespace veltora
 
     Each lane does exactly the operations SaturatingFilter::tickStereo does, in the same order and in
     single precision, with the same interpolated tanh table; only the pole arrives ready (the voice
-    takes it from SaturatingFilter::poleOf), so a voice sounds the same to the bit whichever way it is
-    filtered. The lane's settings and states are read from its voice's filter before a run and written
+    takes it from SaturatingFilter::poleOf), so on the baseline path a voice sounds the same to the bit
+    whichever way it is filtered (on the AVX2 path, which fuses multiply-adds, within float rounding). The lane's settings and states are read from its voice's filter before a run and written
     back after it, so voices can join and leave the groups from one block to the next.
 
     Audio thread only; nothing here allocates. */
@@ -36,7 +36,20 @@ public:
     void process (SaturatingFilter* const filters[], Frame* const frames[], int numLanes, int count) noexcept;
 
     /** The saturation of four values at once; exactly the filter's own tanh table per lane. */
-    Float4 saturate (Float4 v) const noexcept;
+    Float4 saturate (Float4 v) const noexcept
+    {
+        __m128i whole;
+        const __m128 fraction = tableFraction (v, whole);
+
+        alignas (16) int i[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (i), whole);
+        const auto pair = [this] (int k) { return reinterpret_cast<const __m64*> (&table[k]); };
+        const __m128 p01 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (i[0])), pair (i[1]));
+        const __m128 p23 = _mm_loadh_pi (_mm_loadl_pi (_mm_setzero_ps(), pair (i[2])), pair (i[3]));
+        const __m128 value = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0));
+        const __m128 step = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1));
+        return _mm_add_ps (value, _mm_mul_ps (fraction, step));
+    }
 
     /** A filter's settings on the lanes: the drives and gains of the input and the feedback, and the
         output mix of the five nodes. */
@@ -57,7 +70,7 @@ public:
     static void storePair (const Pair& pair, SaturatingFilter& filter) noexcept;
 
     /** One frame of a voice filtered alone, in place: lane for lane the operations of
-        SaturatingFilter::tickStereoAtPole, so the same to the bit. */
+        SaturatingFilter::tickStereoAtPole, so the same to the bit where it is built for the baseline. */
     void tickPair (Pair& p, Frame& frame) const noexcept
     {
         const __m128 in = _mm_load_ps (&frame.left);
@@ -71,6 +84,10 @@ public:
     }
 
 private:
+    /** process on the AVX2 path (see VectorPath). */
+    void processWide (SaturatingFilter* const filters[], Frame* const frames[], int numLanes, int count) noexcept;
+    void processLanes (SaturatingFilter* const filters[], Frame* const frames[], int numLanes, int count) noexcept;
+
     // Each table point with its step to the next point (the guard point repeats the last), so that one
     // 64-bit load fetches both ends of an interpolation.
     struct Point

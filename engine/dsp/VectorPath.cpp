@@ -11,7 +11,7 @@ namespace
        #if defined (__GNUC__) && (defined (__x86_64__) || defined (__i386__))
         // libgcc's check includes the system's support for the wide registers (XGETBV)
         __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") != 0;
+        return __builtin_cpu_supports ("avx2") != 0 && __builtin_cpu_supports ("fma") != 0;
        #else
         return false;
        #endif

@@ -20,7 +20,8 @@ class WavetableOscillator;
     partner hold the same curve segment, the partner's position is the zone's.
 
     Every lane performs the operations of WavetableOscillator::renderCurvedAtKey in the same order,
-    so a layer sounds the same to the bit whichever way it is read. What is kept points into the
+    so on the baseline path a layer sounds the same to the bit whichever way it is read (the AVX2
+    twin fuses multiply-adds: the same within float rounding). What is kept points into the
     model: begin() drops it, and the model changes only between blocks. Audio thread only. */
 class LayerQuad
 {
@@ -32,7 +33,7 @@ public:
     /** One sample of the four layers (0 in lanes beyond the layer count), advancing their phases. */
     veltora::Float4 render (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
                             veltora::Float4 phaseSteps) noexcept;
-    /** render on the AVX2 path (see VectorPath): the same operations, to the bit. */
+    /** render on the AVX2 path (see VectorPath): the same operations, multiply-adds fused. */
     veltora::Float4 renderWide (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
                                 veltora::Float4 phaseSteps) noexcept;
     /** Hands the phases back to the oscillators. */

@@ -195,7 +195,8 @@ void MarluneSynth::stopAllVoices()
     every voice's numbers what they were), then the filters of the voices that use one, four at a time
     (a last single voice alone), then each voice's gain and output (in voice order, so every output
     sample is summed in the same order as before). Each lane runs the very operations of the single
-    filter, so the sound is the same to the bit. A block longer than the voices' step buffers is left to
+    filter, so the sound is the same to the bit (on the AVX2 path, which fuses multiply-adds, the same
+    within float rounding). A block longer than the voices' step buffers is left to
     the framework, which renders one voice after the other; so is a block with fewer than two voices to
     filter, where a group has nothing to gain. */
 void MarluneSynth::renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)

@@ -51,7 +51,8 @@ public:
     void stopAllVoices();
 
     /** Renders the voices with their filters side by side in groups of four (see renderVoices in the
-        source); off, each voice renders alone as the framework does it. Both sound the same to the bit.
+        source); off, each voice renders alone as the framework does it. Both sound the same (to the
+        bit on the baseline path, within float rounding on the AVX2 path).
         For tests and measurements: change it only while no block renders. */
     void setFiltersInGroups (bool shouldGroup) noexcept { filtersInGroups = shouldGroup; }
 

@@ -715,9 +715,9 @@ __attribute__ ((always_inline)) inline MarluneSynthVoice::EnvelopeChunk MarluneS
     one-sample formula in its order (the layers summed in order from 0), so each frame is the same to
     the bit. The chunk's arrays hold chunkLength samples; the lanes past `count` read zeros, and what
     they write lies beyond the chunk's frames (inside the span's arrays: chunks start at multiples of
-    four), to be overwritten or never read. The pole's exponential runs one sample at a time, and is
-    reused while its argument stands still (a held note without pitch modulation, the filter's
-    settings at rest). */
+    four), to be overwritten or never read. The pole's exponential runs on four samples at once (each
+    lane the bits of the one-sample form), and is reused while its argument stands still in all four
+    (a held note without pitch modulation, the filter's settings at rest). */
 __attribute__ ((always_inline)) inline void MarluneSynthVoice::mixChunk (float* layerOut, float* amps, float* filterEnvelope, float* ffs, int at, int count) noexcept
 {
     static_assert (chunkLength % 4 == 0 && maxStepBlock % 4 == 0);
@@ -764,36 +764,33 @@ __attribute__ ((always_inline)) inline void MarluneSynthVoice::mixChunk (float* 
             r *= ramp;
         }
 
-        Float4 poleArgument, resonance;
+        Float4 pole, resonance;
         if (filterEnabled)
         {
             const Float4 f0 = Float4::load (controls.pitch + j);
             const Float4 open = clampTo (Float4::load (filterEnvelope + j), 0.0f, 1.0f) * Float4::load (ffs + j);
             const Float4 open2 = open * open;
             const Float4 cutoff = clampTo (f0 + (20000.0f - f0) * open2 * open2, 60.0f, 20000.0f);
-            poleArgument = cutoff * frequencyFactor;
+            const Float4 poleArgument = cutoff * frequencyFactor;
+            if (_mm_movemask_ps (_mm_cmpeq_ps (poleArgument.v, _mm_set1_ps (lastPoleArgument))) == 0xf)
+            {
+                pole = Float4 (lastPole);
+            }
+            else
+            {
+                pole = portableExp4 (poleArgument.v);
+                lastPoleArgument = poleArgument.lane0();
+                lastPole = pole.lane0();
+            }
             resonance = clampTo (0.7f * Float4::load (resonances + j) + 0.1f, 0.1f, 1.0f);
         }
 
-        __m128 frame[4] { l.v, r.v, poleArgument.v, resonance.v };
+        __m128 frame[4] { l.v, r.v, pole.v, resonance.v };
         _MM_TRANSPOSE4_PS (frame[0], frame[1], frame[2], frame[3]);
         for (int k = 0; k < 4; ++k)
             _mm_store_ps (&filterFrames[at + j + k].left, frame[k]);
         (Float4::load (amps + j) * 0.25f).storeUnaligned (spanGains + at + j);
     }
-
-    if (filterEnabled)
-        for (int j = 0; j < count; ++j)
-        {
-            float& pole = filterFrames[at + j].pole;
-            const float argument = pole;
-            if (! (argument == lastPoleArgument))
-            {
-                lastPoleArgument = argument;
-                lastPole = portableExp (argument);
-            }
-            pole = lastPole;
-        }
 }
 
 void MarluneSynthVoice::filterAlone() noexcept

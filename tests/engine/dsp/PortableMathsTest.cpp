@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // A note's frequency and the pitch-bend ratio set an oscillator's phase step for a whole note, and the
 // saturating filter's pole and tanh table feed a resonant recurrence: one float step of difference there
@@ -45,12 +46,38 @@ TEST (PortableMaths, PitchBendRatiosKeepTheirBitsForEveryWheelPositionAndRange)
 
 TEST (PortableMaths, FilterPoleKeepsItsBitsOverTheWholeCutoffRange)
 {
-    // cutoff 60 Hz to 20 kHz times -2pi / rate, for rates from 44.1 kHz up to 192 kHz: every float
-    long differing = 0;
+    // cutoff 60 Hz to 20 kHz times -2pi / rate, for rates from 44.1 kHz up to 192 kHz: every float, on
+    // its own and four at a time
+    long differing = 0, lanesDiffering = 0;
+    alignas (16) float x4[4], e4[4];
+    int filled = 0;
     for (float x = -3.0f; x < -0.001f; x = std::nextafter (x, 0.0f))
+    {
         if (! sameBits (veltora::portableExp (x), std::exp (x)) && ++differing <= 5)
             ADD_FAILURE() << "e^" << x << ": " << veltora::portableExp (x) << " instead of " << std::exp (x);
+        x4[filled++] = x;
+        if (filled == 4)
+        {
+            _mm_store_ps (e4, veltora::portableExp4 (_mm_load_ps (x4)));
+            for (int k = 0; k < 4; ++k)
+                lanesDiffering += sameBits (e4[k], veltora::portableExp (x4[k])) ? 0 : 1;
+            filled = 0;
+        }
+    }
     EXPECT_EQ (differing, 0);
+    EXPECT_EQ (lanesDiffering, 0) << "four at a time";
+
+    // a lane out of the table's range, infinite or not a number, beside lanes within it
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float odd[][4] { { -0.5f, nan, 0.0f, -2.0f }, { 100.0f, -1.0f, -100.0f, 88.0f }, { -inf, inf, -0.0f, 87.9f },
+                           { 1.0e-30f, -87.9f, 3.0f, -3.0f } };
+    for (const auto& lanes : odd)
+    {
+        alignas (16) float in[4] { lanes[0], lanes[1], lanes[2], lanes[3] };
+        _mm_store_ps (e4, veltora::portableExp4 (_mm_load_ps (in)));
+        for (int k = 0; k < 4; ++k)
+            EXPECT_PRED2 (sameBits, e4[k], veltora::portableExp (in[k])) << "e^" << in[k];
+    }
 }
 
 TEST (PortableMaths, SaturationTableKeepsItsBits)

@@ -1,4 +1,5 @@
 #include "engine/dsp/SaturatingFilter4.h"
+#include "tests/engine/dsp/VectorPathTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,59 +44,79 @@ TEST (SaturatingFilter4, SaturationIsTheSingleFiltersTable)
 
 // Up to four filters, each with its own mode, drive, resonance and cutoff path, run side by side give
 // each filter's own output and states to the bit; a loud input drives both tanh stages over their range.
+// On the AVX2 path, which fuses multiply-adds, each lane's output stays within the voice's rendering
+// bound (error energy 100 dB below the signal's).
 TEST (SaturatingFilter4, LanesMatchTheSingleFilter)
 {
-    struct Lane { int mode; float drive; float level; };
-    const Lane lanes[4] { { 0, 0.25f, 0.8f }, { 3, 1.0f, 4.0f }, { 5, 0.0f, 0.3f }, { 1, 0.5f, 2.0f } };
-    constexpr int count = 700;
+    vectorpathtest::onEveryPath ([] (bool wide) {
+        struct Lane { int mode; float drive; float level; };
+        const Lane lanes[4] { { 0, 0.25f, 0.8f }, { 3, 1.0f, 4.0f }, { 5, 0.0f, 0.3f }, { 1, 0.5f, 2.0f } };
+        constexpr int count = 700;
 
-    for (int numLanes = 1; numLanes <= 4; ++numLanes)
-    {
-        SCOPED_TRACE (numLanes);
-        SaturatingFilter grouped[4], alone[4];
-        std::vector<SaturatingFilter4::Frame> frames[4];
-        std::vector<float> expectedLeft[4], expectedRight[4];
-        std::mt19937 random (17u + (unsigned) numLanes);
-        std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
-
-        for (int k = 0; k < numLanes; ++k)
+        for (int numLanes = 1; numLanes <= 4; ++numLanes)
         {
-            for (auto* f : { &grouped[k], &alone[k] })
+            SCOPED_TRACE (numLanes);
+            SaturatingFilter grouped[4], alone[4];
+            std::vector<SaturatingFilter4::Frame> frames[4];
+            std::vector<float> expectedLeft[4], expectedRight[4];
+            std::mt19937 random (17u + (unsigned) numLanes);
+            std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+
+            for (int k = 0; k < numLanes; ++k)
             {
-                f->prepare (48000.0f, 2);
-                f->setMode (lanes[k].mode);
-                f->setDrive (lanes[k].drive);
+                for (auto* f : { &grouped[k], &alone[k] })
+                {
+                    f->prepare (48000.0f, 2);
+                    f->setMode (lanes[k].mode);
+                    f->setDrive (lanes[k].drive);
+                }
+                for (int j = 0; j < count; ++j)
+                {
+                    const float cutoff = 60.0f + 19940.0f * std::abs (std::sin (0.003f * (float) (j + 97 * k)));
+                    const float resonance = 0.1f + 0.9f * (0.5f + 0.5f * unit (random));
+                    float l = lanes[k].level * unit (random), r = lanes[k].level * unit (random);
+                    frames[k].push_back ({ l, r, alone[k].poleOf (cutoff), resonance });
+                    alone[k].tickStereo (l, r, cutoff, resonance);
+                    expectedLeft[k].push_back (l);
+                    expectedRight[k].push_back (r);
+                }
             }
-            for (int j = 0; j < count; ++j)
+
+            SaturatingFilter* filters[4] { &grouped[0], &grouped[1], &grouped[2], &grouped[3] };
+            SaturatingFilter4::Frame* inputs[4] { frames[0].data(), frames[1].data(), frames[2].data(), frames[3].data() };
+            SaturatingFilter4 four;
+            four.process (filters, inputs, numLanes, 300);  // in two runs: the states carry over
+            for (int k = 0; k < numLanes; ++k)
+                inputs[k] += 300;
+            four.process (filters, inputs, numLanes, count - 300);
+
+            if (wide)
             {
-                const float cutoff = 60.0f + 19940.0f * std::abs (std::sin (0.003f * (float) (j + 97 * k)));
-                const float resonance = 0.1f + 0.9f * (0.5f + 0.5f * unit (random));
-                float l = lanes[k].level * unit (random), r = lanes[k].level * unit (random);
-                frames[k].push_back ({ l, r, alone[k].poleOf (cutoff), resonance });
-                alone[k].tickStereo (l, r, cutoff, resonance);
-                expectedLeft[k].push_back (l);
-                expectedRight[k].push_back (r);
+                for (int k = 0; k < numLanes; ++k)
+                {
+                    double energy = 0.0, error = 0.0;
+                    for (size_t j = 0; j < (size_t) count; ++j)
+                    {
+                        energy += (double) expectedLeft[k][j] * expectedLeft[k][j] + (double) expectedRight[k][j] * expectedRight[k][j];
+                        const double dl = (double) frames[k][j].left - expectedLeft[k][j], dr = (double) frames[k][j].right - expectedRight[k][j];
+                        error += dl * dl + dr * dr;
+                    }
+                    EXPECT_GT (energy, 1.0) << "lane " << k;
+                    EXPECT_LE (error, 1.0e-10 * energy) << "lane " << k;
+                }
+                continue;
+            }
+            for (int k = 0; k < numLanes; ++k)
+            {
+                for (int j = 0; j < count; ++j)
+                {
+                    ASSERT_TRUE (sameBits (frames[k][(size_t) j].left, expectedLeft[k][(size_t) j])) << "lane " << k << " sample " << j;
+                    ASSERT_TRUE (sameBits (frames[k][(size_t) j].right, expectedRight[k][(size_t) j])) << "lane " << k << " sample " << j;
+                }
+                for (size_t ch = 0; ch < 2; ++ch)
+                    for (size_t i = 0; i < 5; ++i)
+                        EXPECT_TRUE (sameBits (grouped[k].channelStates[ch][i], alone[k].channelStates[ch][i]));
             }
         }
-
-        SaturatingFilter* filters[4] { &grouped[0], &grouped[1], &grouped[2], &grouped[3] };
-        SaturatingFilter4::Frame* inputs[4] { frames[0].data(), frames[1].data(), frames[2].data(), frames[3].data() };
-        SaturatingFilter4 four;
-        four.process (filters, inputs, numLanes, 300);  // in two runs: the states carry over
-        for (int k = 0; k < numLanes; ++k)
-            inputs[k] += 300;
-        four.process (filters, inputs, numLanes, count - 300);
-
-        for (int k = 0; k < numLanes; ++k)
-        {
-            for (int j = 0; j < count; ++j)
-            {
-                ASSERT_TRUE (sameBits (frames[k][(size_t) j].left, expectedLeft[k][(size_t) j])) << "lane " << k << " sample " << j;
-                ASSERT_TRUE (sameBits (frames[k][(size_t) j].right, expectedRight[k][(size_t) j])) << "lane " << k << " sample " << j;
-            }
-            for (size_t ch = 0; ch < 2; ++ch)
-                for (size_t i = 0; i < 5; ++i)
-                    EXPECT_TRUE (sameBits (grouped[k].channelStates[ch][i], alone[k].channelStates[ch][i]));
-        }
-    }
+    });
 }

@@ -1,4 +1,5 @@
 #include "SynthTestSupport.h"
+#include "tests/engine/dsp/VectorPathTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -301,11 +302,12 @@ TEST (MarluneSynth, ModeChangeAndStopAll)
     }
 }
 
-// Voices filtered four at a time must sound exactly as voices rendered one after the other: 1 to 7
-// voices (so groups of four are full and partial), notes starting and ending inside blocks, voices with
-// and without the filter, resonance and cutoff differing per voice through the matrix, the drive
-// changing between blocks, the sample-and-hold drawing from the shared random source, and blocks
-// split by the MIDI events.
+// Voices filtered four at a time must sound exactly as voices rendered one after the other (on the
+// baseline path to the bit; on the AVX2 path, which fuses multiply-adds, within the rendering bound of
+// -100 dB): 1 to 7 voices (so groups of four are full and partial), notes starting and ending inside
+// blocks, voices with and without the filter, resonance and cutoff differing per voice through the
+// matrix, the drive changing between blocks, the sample-and-hold drawing from the shared random
+// source, and blocks split by the MIDI events.
 TEST (MarluneSynth, VoicesFilteredInGroupsSoundAsVoicesAlone)
 {
     const auto play = [] (bool grouped)
@@ -348,16 +350,26 @@ TEST (MarluneSynth, VoicesFilteredInGroupsSoundAsVoicesAlone)
         return out;
     };
 
-    const auto alone = play (false);
-    const auto grouped = play (true);
-    ASSERT_EQ (alone.size(), grouped.size());
-    double energy = 0.0;
-    for (float x : alone)
-        energy += (double) x * x;
-    EXPECT_GT (energy, 1.0); // the phrase sounds
-    size_t firstDifference = 0;
-    while (firstDifference < alone.size()
-           && std::memcmp (&alone[firstDifference], &grouped[firstDifference], sizeof (float)) == 0)
-        ++firstDifference;
-    EXPECT_EQ (alone.size(), firstDifference) << "first differing sample (left and right blocks of 480 in turn)";
+    vectorpathtest::onEveryPath ([&play] (bool wide) {
+        const auto alone = play (false);
+        const auto grouped = play (true);
+        ASSERT_EQ (alone.size(), grouped.size());
+        double energy = 0.0, error = 0.0;
+        for (size_t i = 0; i < alone.size(); ++i)
+        {
+            energy += (double) alone[i] * alone[i];
+            error += ((double) grouped[i] - alone[i]) * ((double) grouped[i] - alone[i]);
+        }
+        EXPECT_GT (energy, 1.0); // the phrase sounds
+        if (wide)
+        {
+            EXPECT_LE (error, 1.0e-10 * energy);
+            return;
+        }
+        size_t firstDifference = 0;
+        while (firstDifference < alone.size()
+               && std::memcmp (&alone[firstDifference], &grouped[firstDifference], sizeof (float)) == 0)
+            ++firstDifference;
+        EXPECT_EQ (alone.size(), firstDifference) << "first differing sample (left and right blocks of 480 in turn)";
+    });
 }

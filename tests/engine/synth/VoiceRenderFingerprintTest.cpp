@@ -26,7 +26,8 @@
 // or a phase off by one sample gives differences between -60 and 0 dB relative to the block.
 //
 // Every phrase is rendered on each vector path the processor offers (SSE2, and AVX2 where present): both
-// are held to the bound, and the two renderings must agree to the bit, as both paths promise.
+// are held to the bound, and so is the one against the other (the AVX2 path fuses multiply-adds, so the
+// two differ in the last bits; a lane mix-up or a formula written differently on one path does not).
 //
 // Setting VELTORA_WRITE_VOICE_REFERENCE=1 rewrites the kept rendering instead of comparing; do that only
 // from a build whose sound is trusted (the scalar code path), never to make a failing comparison pass.
@@ -76,17 +77,10 @@ namespace
         return in.good() && in.peek() == std::char_traits<char>::eof();
     }
 
-    void expectNearReference (const Rendering& got, const char* name)
+    /** Holds `got` to the bound against `expected`, block by block. */
+    void expectWithinBound (const Rendering& got, const Rendering& expected, const std::string& what)
     {
-        if (const char* write = std::getenv ("VELTORA_WRITE_VOICE_REFERENCE"); write != nullptr && *write == '1')
-        {
-            ASSERT_TRUE (writeReference (got, name)) << referencePath (name);
-            return;
-        }
-        Rendering expected;
-        ASSERT_TRUE (readReference (expected, got.left.size(), name))
-            << "missing or wrongly sized reference " << referencePath (name);
-
+        ASSERT_EQ (got.left.size(), expected.left.size()) << what;
         int failures = 0;
         for (size_t start = 0; start < got.left.size(); start += block)
         {
@@ -99,11 +93,24 @@ namespace
             }
             const double allowed = std::max (relativeBound * reference, silentFloor);
             if (! (error <= allowed) && ++failures <= 5)
-                ADD_FAILURE() << name << " block " << start / block << ": error energy " << error << " ("
+                ADD_FAILURE() << what << " block " << start / block << ": error energy " << error << " ("
                               << 10.0 * std::log10 (std::max (error, 1.0e-300) / std::max (reference, 1.0e-300))
-                              << " dB against the reference's " << reference << "), allowed " << allowed;
+                              << " dB against " << reference << "), allowed " << allowed;
         }
-        EXPECT_EQ (failures, 0) << name;
+        EXPECT_EQ (failures, 0) << what;
+    }
+
+    void expectNearReference (const Rendering& got, const char* name)
+    {
+        if (const char* write = std::getenv ("VELTORA_WRITE_VOICE_REFERENCE"); write != nullptr && *write == '1')
+        {
+            ASSERT_TRUE (writeReference (got, name)) << referencePath (name);
+            return;
+        }
+        Rendering expected;
+        ASSERT_TRUE (readReference (expected, got.left.size(), name))
+            << "missing or wrongly sized reference " << referencePath (name);
+        expectWithinBound (got, expected, std::string (name) + " against the reference");
     }
 
     /** Renders a phrase on the baseline path and, where the processor has it, on the wide path: each
@@ -125,12 +132,7 @@ namespace
         const Rendering wide = render();
         SCOPED_TRACE ("AVX2 path");
         expectNearReference (wide, name);
-        ASSERT_EQ (wide.left.size(), baseline.left.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < wide.left.size(); ++i)
-            differing += (std::memcmp (&wide.left[i], &baseline.left[i], sizeof (float)) != 0 ? 1 : 0)
-                       + (std::memcmp (&wide.right[i], &baseline.right[i], sizeof (float)) != 0 ? 1 : 0);
-        EXPECT_EQ (differing, 0u) << name << ": samples that differ between the SSE2 and the AVX2 path";
+        expectWithinBound (wide, baseline, std::string (name) + ": the AVX2 path against the SSE2 path");
     }
 
     void shapeEnvelopes (MarluneSynth& synth)
