@@ -16,8 +16,9 @@ namespace veltora
     Each lane does exactly the operations SaturatingFilter::tickStereo does, in the same order and in
     single precision, with the same interpolated tanh table; only the pole arrives ready (the voice
     takes it from SaturatingFilter::poleOf), so on the baseline path a voice sounds the same to the bit
-    whichever way it is filtered (on the AVX2 path, which fuses multiply-adds, within float rounding). The lane's settings and states are read from its voice's filter before a run and written
-    back after it, so voices can join and leave the groups from one block to the next.
+    whichever way it is filtered (on the AVX2 path, which fuses multiply-adds, within float rounding).
+    The lane's settings and states are read from its voice's filter before a run and written back after
+    it, so voices can join and leave the groups from one block to the next.
 
     Audio thread only; nothing here allocates. */
 class SaturatingFilter4

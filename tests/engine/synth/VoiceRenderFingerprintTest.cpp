@@ -1,5 +1,5 @@
-#include "engine/dsp/VectorPath.h"
 #include "engine/processor/MarluneAudioProcessor.h"
+#include "tests/engine/dsp/VectorPathTestSupport.h"
 #include "tests/engine/synth/SynthTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -118,21 +118,15 @@ namespace
     template <typename Render>
     void expectEveryPathNearReference (Render&& render, const char* name)
     {
-        struct Restore { ~Restore() { VectorPath::holdBaseline (false); } } restore;
-        VectorPath::holdBaseline (true);
-        const Rendering baseline = render();
-        {
-            SCOPED_TRACE ("SSE2 path");
-            expectNearReference (baseline, name);
-        }
-        if (! VectorPath::processorHasAvx2())
-            return;
-
-        VectorPath::holdBaseline (false);
-        const Rendering wide = render();
-        SCOPED_TRACE ("AVX2 path");
-        expectNearReference (wide, name);
-        expectWithinBound (wide, baseline, std::string (name) + ": the AVX2 path against the SSE2 path");
+        Rendering baseline;
+        vectorpathtest::onEveryPath ([&] (bool wide) {
+            const Rendering got = render();
+            expectNearReference (got, name);
+            if (wide)
+                expectWithinBound (got, baseline, std::string (name) + ": the AVX2 path against the SSE2 path");
+            else
+                baseline = got;
+        });
     }
 
     void shapeEnvelopes (MarluneSynth& synth)
