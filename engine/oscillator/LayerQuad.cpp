@@ -80,7 +80,7 @@ void LayerQuad::WaveLanes::forget() noexcept
         samplesA[i] = samplesB[i] = silentSamples;
         lengthA[i] = lengthB[i] = 1.0f;
         lastA[i] = lastB[i] = wrapA[i] = wrapB[i] = 0.0f;
-        da[i] = db[i] = 1.0f;
+        gainA[i] = gainB[i] = WavetableOscillator::waveGain (1.0f);
         single[i] = 0;
         empty[i] = -1;
     }
@@ -127,8 +127,8 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
     if (lengthA[lane] != lengthB[lane] || lastA[lane] != lastB[lane])
         unlike |= 1 << lane;
 
-    da[lane] = (1.0f - n) * a->loadGain() + 4.0f * n;
-    db[lane] = (1.0f - n) * b->loadGain() + 4.0f * n;
+    gainA[lane] = WavetableOscillator::waveGain ((1.0f - n) * a->loadGain() + 4.0f * n);
+    gainB[lane] = WavetableOscillator::waveGain ((1.0f - n) * b->loadGain() + 4.0f * n);
     single[lane] = b == a ? -1 : 0;
     empty[lane] = 0;
 }
@@ -166,7 +166,6 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
     storeInts (a.at, atA);
     storeInts (b.at, atB);
 
-    const Float4 scale (1.0f / 32767.0f);
     const Float4 fa (a.fraction), fb (b.fraction);
     Float4 readA, readB;
 
@@ -188,9 +187,9 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
         };
         Float4 beforeSamples, atSamples;
         pairs (samplesA, atA, beforeSamples, atSamples);
-        readA = (beforeSamples * (1.0f - fa) + atSamples * fa) * scale;
+        readA = beforeSamples * (1.0f - fa) + atSamples * fa;
         pairs (samplesB, atB, beforeSamples, atSamples);
-        readB = (beforeSamples * (1.0f - fb) + atSamples * fb) * scale;
+        readB = beforeSamples * (1.0f - fb) + atSamples * fb;
     }
     else
     {
@@ -204,11 +203,11 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
         alignas (16) int32_t beforeA[4], beforeB[4];
         storeInts (a.before, beforeA);
         storeInts (b.before, beforeB);
-        readA = (gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa) * scale;
-        readB = (gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb) * scale;
+        readA = gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa;
+        readB = gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb;
     }
 
-    const Float4 levelA = Float4::load (da), levelB = Float4::load (db);
+    const Float4 gA = Float4::load (gainA), gB = Float4::load (gainB);
     const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));
     const __m128 isSingle = _mm_load_ps (reinterpret_cast<const float*> (single));
     const int singles = lanes & _mm_movemask_ps (isSingle);
@@ -217,14 +216,14 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
     if (singles == 0)
     {
         const Float4 f (fr);
-        return _mm_andnot_ps (isEmpty, ((readA * (1.0f - f) * levelB + readB * f * levelA) / (levelA * levelB)).v);
+        return _mm_andnot_ps (isEmpty, (readA * (1.0f - f) * gA + readB * f * gB).v);
     }
     if (singles == lanes)
-        return _mm_andnot_ps (isEmpty, (readA / levelA).v);
+        return _mm_andnot_ps (isEmpty, (readA * gA).v);
 
     const Float4 f (fr);
-    const Float4 both = (readA * (1.0f - f) * levelB + readB * f * levelA) / (levelA * levelB);
-    const Float4 alone = readA / levelA;
+    const Float4 both = readA * (1.0f - f) * gA + readB * f * gB;
+    const Float4 alone = readA * gA;
     return _mm_andnot_ps (isEmpty, select (isSingle, alone.v, both.v));
 }
 
@@ -265,7 +264,7 @@ void LayerQuad::takeZone (int lane, const Marlune::Bucket* z) noexcept
     partnerOf[lane] = partner;
     hasPartner[lane] = partner != z ? -1 : 0;
     startKey[lane] = (float) z->startKey;
-    keySpan[lane] = (float) z->keySpan;
+    keyStep[lane] = WavetableOscillator::keyStepOf (*z);
     countLess1[lane] = (float) (z->numWaves - 1);
     partnerCountLess1[lane] = (float) (partner->numWaves - 1);
 
@@ -347,9 +346,8 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::renderLanes (Float4 key
         return {};
 
     // the crossfade towards the next zone across the zone's keys
-    const __m128 span = _mm_load_ps (keySpan);
-    const __m128 m = _mm_and_ps (_mm_cmpgt_ps (span, zero),
-                                 _mm_max_ps (_mm_div_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), span), zero));
+    // (a zone of no keys steps by 0 and does not fade)
+    const __m128 m = _mm_max_ps (_mm_mul_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), _mm_load_ps (keyStep)), zero);
 
     const Float4 ph = Float4::load (phase);
     const Float4 positions = evaluateCurves (primaryCurves, depths, alive);

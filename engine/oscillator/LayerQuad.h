@@ -49,7 +49,8 @@ private:
         int unlike = 0;             // lanes whose two waves differ in cycle length or sample count
         const int16_t* samplesA[4] {};
         const int16_t* samplesB[4] {};
-        alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4], da[4], db[4];
+        alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4];
+        alignas (16) float gainA[4], gainB[4];   // each wave's level reciprocal with the 16-bit scale
         alignas (16) int32_t single[4], empty[4];
 
         void forget() noexcept;
@@ -74,7 +75,7 @@ private:
 
     const Marlune::Bucket* zoneOf[4] {};
     const Marlune::Bucket* partnerOf[4] {};
-    alignas (16) float startKey[4] {}, keySpan[4] {}, countLess1[4] {}, partnerCountLess1[4] {};
+    alignas (16) float startKey[4] {}, keyStep[4] {}, countLess1[4] {}, partnerCountLess1[4] {};
     alignas (16) int32_t hasPartner[4] {};
     alignas (16) int32_t keptKey[4] { -1, -1, -1, -1 };   // the whole key each lane looked up last
     int keyHasZone = 0;                                   // lanes whose kept key has a zone
