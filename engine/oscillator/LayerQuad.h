@@ -54,8 +54,14 @@ private:
         alignas (16) int32_t single[4], empty[4];
 
         void forget() noexcept;
+        /** The lane reads silence until its next refill. */
+        void silence (int lane) noexcept;
         void markStale (int lane) noexcept { stale |= 1 << lane; }
-        void refill (int lane, const Marlune::Bucket* z, int waveIndex, float normalise) noexcept;
+        /** Takes the wave pair at waveIndex of zone z; `sameZone`: the lane's kept pair is of z. */
+        void refill (int lane, const Marlune::Bucket* z, int waveIndex, bool sameZone, float normalise) noexcept;
+        template <bool sideB>
+        void take (int lane, const Wave& w, float normalise) noexcept;
+        void moveSide (int lane, bool toB) noexcept;
         veltora::Float4 read (const Marlune::Bucket* const* zones, veltora::Float4 countLess1, veltora::Float4 x,
                               veltora::Float4 phase, float normalise, int lanes) noexcept;
     };
