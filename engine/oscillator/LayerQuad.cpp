@@ -77,58 +77,111 @@ void LayerQuad::WaveLanes::forget() noexcept
     for (int i = 0; i < 4; ++i)
     {
         index[i] = -1;
-        samplesA[i] = samplesB[i] = silentSamples;
-        lengthA[i] = lengthB[i] = 1.0f;
-        lastA[i] = lastB[i] = wrapA[i] = wrapB[i] = 0.0f;
-        da[i] = db[i] = 1.0f;
+        silence (i);
+        gainA[i] = gainB[i] = WavetableOscillator::waveGain (1.0f);
         single[i] = 0;
-        empty[i] = -1;
     }
     stale = 0xf;
-    realA = realB = unlike = 0;
 }
 
-void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveIndex, float n) noexcept
+void LayerQuad::WaveLanes::silence (int lane) noexcept
 {
-    index[lane] = waveIndex;
+    const int bit = 1 << lane;
     empty[lane] = -1;
-    realA &= ~(1 << lane);
-    realB &= ~(1 << lane);
-    unlike &= ~(1 << lane);
+    realA &= ~bit;
+    realB &= ~bit;
+    unlike &= ~bit;
     samplesA[lane] = samplesB[lane] = silentSamples;
     lengthA[lane] = lengthB[lane] = 1.0f;
     lastA[lane] = lastB[lane] = wrapA[lane] = wrapB[lane] = 0.0f;
+}
 
-    const int count = z->numWaves;
-    if (count < 1 || z->waves == nullptr || waveIndex < 0 || waveIndex >= count)
-        return;
-    const Wave* a = z->waves[waveIndex];
-    const Wave* b = waveIndex + 1 < count ? z->waves[waveIndex + 1] : a;
-    if (a == nullptr || b == nullptr)
-        return;
+template <bool sideB>
+__attribute__ ((always_inline)) inline void LayerQuad::WaveLanes::take (int lane, const Wave& w, float n) noexcept
+{
+    const int16_t*& samples = sideB ? samplesB[lane] : samplesA[lane];
+    float& length = sideB ? lengthB[lane] : lengthA[lane];
+    float& last = sideB ? lastB[lane] : lastA[lane];
+    float& wrap = sideB ? wrapB[lane] : wrapA[lane];
+    (sideB ? gainB : gainA)[lane] = WavetableOscillator::waveGain ((1.0f - n) * w.loadGain() + 4.0f * n);
 
     // the cycle as WavetableOscillator reads it: a length beyond the stored samples reads them all
-    const auto take = [] (const Wave& w, const int16_t*& samples, float& length, float& last, float& wrap) {
-        const int n = w.numSamples;
-        if (w.samples == nullptr || n < 1)
-            return; // reads as silence
-        float cycle = w.cycleLength;
-        if (! (cycle >= 1.0f && cycle <= (float) n))
-            cycle = (float) n;
-        samples = w.samples;
-        length = cycle;
-        last = (float) (n - 1);
-        wrap = (float) (int) (cycle - 1.0f);
-    };
-    take (*a, samplesA[lane], lengthA[lane], lastA[lane], wrapA[lane]);
-    take (*b, samplesB[lane], lengthB[lane], lastB[lane], wrapB[lane]);
-    realA |= samplesA[lane] != silentSamples ? 1 << lane : 0;
-    realB |= samplesB[lane] != silentSamples ? 1 << lane : 0;
-    if (lengthA[lane] != lengthB[lane] || lastA[lane] != lastB[lane])
-        unlike |= 1 << lane;
+    const int count = w.numSamples;
+    if (w.samples == nullptr || count < 1)
+    {
+        samples = silentSamples;   // reads as silence
+        length = 1.0f;
+        last = wrap = 0.0f;
+        return;
+    }
+    float cycle = w.cycleLength;
+    if (! (cycle >= 1.0f && cycle <= (float) count))
+        cycle = (float) count;
+    samples = w.samples;
+    length = cycle;
+    last = (float) (count - 1);
+    wrap = (float) (int) (cycle - 1.0f);
+}
 
-    da[lane] = (1.0f - n) * a->loadGain() + 4.0f * n;
-    db[lane] = (1.0f - n) * b->loadGain() + 4.0f * n;
+__attribute__ ((always_inline)) inline void LayerQuad::WaveLanes::moveSide (int lane, bool toB) noexcept
+{
+    if (toB)
+    {
+        samplesB[lane] = samplesA[lane];
+        lengthB[lane] = lengthA[lane];
+        lastB[lane] = lastA[lane];
+        wrapB[lane] = wrapA[lane];
+        gainB[lane] = gainA[lane];
+    }
+    else
+    {
+        samplesA[lane] = samplesB[lane];
+        lengthA[lane] = lengthB[lane];
+        lastA[lane] = lastB[lane];
+        wrapA[lane] = wrapB[lane];
+        gainA[lane] = gainB[lane];
+    }
+}
+
+void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveIndex, bool sameZone, float n) noexcept
+{
+    const int count = z->numWaves;
+    const Wave* a = count >= 1 && z->waves != nullptr && waveIndex >= 0 && waveIndex < count ? z->waves[waveIndex] : nullptr;
+    const Wave* b = a == nullptr ? nullptr : waveIndex + 1 < count ? z->waves[waveIndex + 1] : a;
+    const int was = index[lane];
+    index[lane] = waveIndex;
+    if (a == nullptr || b == nullptr)
+    {
+        silence (lane);
+        return;
+    }
+
+    // a position moving on to the next wave pair of the same zone keeps the wave the two pairs share
+    // (the usual refill: a sweep through a zone crosses one wave at a time)
+    const bool kept = sameZone && empty[lane] == 0;
+    if (kept && waveIndex == was + 1)
+    {
+        moveSide (lane, false);
+        if (b == a)
+            moveSide (lane, true);
+        else
+            take<true> (lane, *b, n);
+    }
+    else if (kept && waveIndex == was - 1)
+    {
+        moveSide (lane, true);
+        take<false> (lane, *a, n);
+    }
+    else
+    {
+        take<false> (lane, *a, n);
+        take<true> (lane, *b, n);
+    }
+
+    const int bit = 1 << lane;
+    realA = (realA & ~bit) | (samplesA[lane] != silentSamples ? bit : 0);
+    realB = (realB & ~bit) | (samplesB[lane] != silentSamples ? bit : 0);
+    unlike = (unlike & ~bit) | (lengthA[lane] != lengthB[lane] || lastA[lane] != lastB[lane] ? bit : 0);
     single[lane] = b == a ? -1 : 0;
     empty[lane] = 0;
 }
@@ -155,7 +208,7 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
         _mm_store_si128 (reinterpret_cast<__m128i*> (indices), wanted);
         for (int i = 0; i < 4; ++i)
             if ((missing >> i) & 1)
-                refill (i, zones[i], indices[i], n);
+                refill (i, zones[i], indices[i], ((stale >> i) & 1) == 0, n);
         stale &= ~missing;
     }
 
@@ -166,7 +219,6 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
     storeInts (a.at, atA);
     storeInts (b.at, atB);
 
-    const Float4 scale (1.0f / 32767.0f);
     const Float4 fa (a.fraction), fb (b.fraction);
     Float4 readA, readB;
 
@@ -188,9 +240,9 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
         };
         Float4 beforeSamples, atSamples;
         pairs (samplesA, atA, beforeSamples, atSamples);
-        readA = (beforeSamples * (1.0f - fa) + atSamples * fa) * scale;
+        readA = beforeSamples * (1.0f - fa) + atSamples * fa;
         pairs (samplesB, atB, beforeSamples, atSamples);
-        readB = (beforeSamples * (1.0f - fb) + atSamples * fb) * scale;
+        readB = beforeSamples * (1.0f - fb) + atSamples * fb;
     }
     else
     {
@@ -204,11 +256,11 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
         alignas (16) int32_t beforeA[4], beforeB[4];
         storeInts (a.before, beforeA);
         storeInts (b.before, beforeB);
-        readA = (gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa) * scale;
-        readB = (gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb) * scale;
+        readA = gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa;
+        readB = gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb;
     }
 
-    const Float4 levelA = Float4::load (da), levelB = Float4::load (db);
+    const Float4 gA = Float4::load (gainA), gB = Float4::load (gainB);
     const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));
     const __m128 isSingle = _mm_load_ps (reinterpret_cast<const float*> (single));
     const int singles = lanes & _mm_movemask_ps (isSingle);
@@ -217,14 +269,14 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
     if (singles == 0)
     {
         const Float4 f (fr);
-        return _mm_andnot_ps (isEmpty, ((readA * (1.0f - f) * levelB + readB * f * levelA) / (levelA * levelB)).v);
+        return _mm_andnot_ps (isEmpty, (readA * (1.0f - f) * gA + readB * f * gB).v);
     }
     if (singles == lanes)
-        return _mm_andnot_ps (isEmpty, (readA / levelA).v);
+        return _mm_andnot_ps (isEmpty, (readA * gA).v);
 
     const Float4 f (fr);
-    const Float4 both = (readA * (1.0f - f) * levelB + readB * f * levelA) / (levelA * levelB);
-    const Float4 alone = readA / levelA;
+    const Float4 both = readA * (1.0f - f) * gA + readB * f * gB;
+    const Float4 alone = readA * gA;
     return _mm_andnot_ps (isEmpty, select (isSingle, alone.v, both.v));
 }
 
@@ -265,7 +317,7 @@ void LayerQuad::takeZone (int lane, const Marlune::Bucket* z) noexcept
     partnerOf[lane] = partner;
     hasPartner[lane] = partner != z ? -1 : 0;
     startKey[lane] = (float) z->startKey;
-    keySpan[lane] = (float) z->keySpan;
+    keyStep[lane] = WavetableOscillator::keyStepOf (*z);
     countLess1[lane] = (float) (z->numWaves - 1);
     partnerCountLess1[lane] = (float) (partner->numWaves - 1);
 
@@ -347,9 +399,8 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::renderLanes (Float4 key
         return {};
 
     // the crossfade towards the next zone across the zone's keys
-    const __m128 span = _mm_load_ps (keySpan);
-    const __m128 m = _mm_and_ps (_mm_cmpgt_ps (span, zero),
-                                 _mm_max_ps (_mm_div_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), span), zero));
+    // (a zone of no keys steps by 0 and does not fade)
+    const __m128 m = _mm_max_ps (_mm_mul_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), _mm_load_ps (keyStep)), zero);
 
     const Float4 ph = Float4::load (phase);
     const Float4 positions = evaluateCurves (primaryCurves, depths, alive);

@@ -49,12 +49,19 @@ private:
         int unlike = 0;             // lanes whose two waves differ in cycle length or sample count
         const int16_t* samplesA[4] {};
         const int16_t* samplesB[4] {};
-        alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4], da[4], db[4];
+        alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4];
+        alignas (16) float gainA[4], gainB[4];   // each wave's level reciprocal with the 16-bit scale
         alignas (16) int32_t single[4], empty[4];
 
         void forget() noexcept;
+        /** The lane reads silence until its next refill. */
+        void silence (int lane) noexcept;
         void markStale (int lane) noexcept { stale |= 1 << lane; }
-        void refill (int lane, const Marlune::Bucket* z, int waveIndex, float normalise) noexcept;
+        /** Takes the wave pair at waveIndex of zone z; `sameZone`: the lane's kept pair is of z. */
+        void refill (int lane, const Marlune::Bucket* z, int waveIndex, bool sameZone, float normalise) noexcept;
+        template <bool sideB>
+        void take (int lane, const Wave& w, float normalise) noexcept;
+        void moveSide (int lane, bool toB) noexcept;
         veltora::Float4 read (const Marlune::Bucket* const* zones, veltora::Float4 countLess1, veltora::Float4 x,
                               veltora::Float4 phase, float normalise, int lanes) noexcept;
     };
@@ -74,7 +81,7 @@ private:
 
     const Marlune::Bucket* zoneOf[4] {};
     const Marlune::Bucket* partnerOf[4] {};
-    alignas (16) float startKey[4] {}, keySpan[4] {}, countLess1[4] {}, partnerCountLess1[4] {};
+    alignas (16) float startKey[4] {}, keyStep[4] {}, countLess1[4] {}, partnerCountLess1[4] {};
     alignas (16) int32_t hasPartner[4] {};
     alignas (16) int32_t keptKey[4] { -1, -1, -1, -1 };   // the whole key each lane looked up last
     int keyHasZone = 0;                                   // lanes whose kept key has a zone

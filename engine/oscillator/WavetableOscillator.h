@@ -51,6 +51,10 @@ public:
     static float zoneKeyOf (float hz) noexcept;
     /** Limits a key to 0..63; a key that is not a number becomes 0. */
     static float clampZoneKey (float key) noexcept { return key > 0.0f ? std::min (key, 63.0f) : 0.0f; }
+    /** The crossfade's step per key across a zone (a zone of no keys does not fade). */
+    static float keyStepOf (const Marlune::Bucket& zone) noexcept { return zone.keySpan > 0 ? 1.0f / (float) zone.keySpan : 0.0f; }
+    /** The factor a wave's raw samples are read with: the 16-bit scale over the wave's level. */
+    static float waveGain (float level) noexcept { return (1.0f / 32767.0f) / level; }
     /** One sample at a direct position (model audition). */
     float renderAt (float position, float zoneFrequency, float playbackFrequency, float normalise) noexcept;
     /** One linearly interpolated sample of a cycle at phase 0..1; never reads past the samples. */
@@ -107,6 +111,8 @@ private:
     struct CycleIndex { int before, at; float fraction; bool valid; };
     static CycleIndex indexInCycle (const Wave& w, float phase) noexcept;
     static float readAt (const Wave& w, CycleIndex c) noexcept;
+    /** readAt before the 16-bit scale: the interpolated sample values. */
+    static float readRawAt (const Wave& w, CycleIndex c) noexcept;
 
     float readZone (const Marlune::Bucket& zone, float x, float normalise) const noexcept;
     void advancePhase (float step) noexcept;
@@ -147,10 +153,14 @@ inline WavetableOscillator::CycleIndex WavetableOscillator::indexInCycle (const 
     return { before, i, fr, true };
 }
 
+inline float WavetableOscillator::readRawAt (const Wave& w, CycleIndex c) noexcept
+{
+    return c.valid ? (float) w.samples[c.before] * (1.0f - c.fraction) + (float) w.samples[c.at] * c.fraction : 0.0f;
+}
+
 inline float WavetableOscillator::readAt (const Wave& w, CycleIndex c) noexcept
 {
-    return c.valid ? ((float) w.samples[c.before] * (1.0f - c.fraction) + (float) w.samples[c.at] * c.fraction) * (1.0f / 32767.0f)
-                   : 0.0f;
+    return readRawAt (w, c) * (1.0f / 32767.0f);
 }
 
 inline float WavetableOscillator::interpolateWave (const Wave& w, float phase) noexcept
@@ -177,18 +187,19 @@ inline float WavetableOscillator::readZone (const Marlune::Bucket& zone, float x
     if (a == nullptr || b == nullptr)
         return 0.0f;
 
+    // each level's reciprocal, with the 16-bit scale, is one factor per wave (the voice's reader
+    // keeps it while it stays on the wave)
     const CycleIndex ca = indexInCycle (*a, reader.phase);
-    const float da = (1.0f - n) * a->loadGain() + 4.0f * n;
+    const float ga = waveGain ((1.0f - n) * a->loadGain() + 4.0f * n);
     if (b == a)
-        return readAt (*a, ca) / da;
+        return readRawAt (*a, ca) * ga;
 
     // neighbouring waves usually share their cycle length, and then their read position
     const bool sameShape = a->cycleLength == b->cycleLength && a->numSamples == b->numSamples && b->samples != nullptr;
     const CycleIndex cb = sameShape ? ca : indexInCycle (*b, reader.phase);
 
-    // both levels over one division
-    const float db = (1.0f - n) * b->loadGain() + 4.0f * n;
-    return (readAt (*a, ca) * (1.0f - fr) * db + readAt (*b, cb) * fr * da) / (da * db);
+    const float gb = waveGain ((1.0f - n) * b->loadGain() + 4.0f * n);
+    return readRawAt (*a, ca) * (1.0f - fr) * ga + readRawAt (*b, cb) * fr * gb;
 }
 
 inline float WavetableOscillator::zoneKeyOf (float hz) noexcept
@@ -208,7 +219,7 @@ inline float WavetableOscillator::renderCurvedAtKey (float key, float depth, flo
         return 0.0f;
     const Marlune::Bucket* z2 = z->nextZone != nullptr ? z->nextZone : z;
 
-    const float m = z->keySpan > 0 ? std::max (0.0f, (key - (float) z->startKey) / (float) z->keySpan) : 0.0f;
+    const float m = z->keySpan > 0 ? std::max (0.0f, (key - (float) z->startKey) * keyStepOf (*z)) : 0.0f;
 
     const auto curveOf = [this] (const Marlune::Bucket* zone) {
         return model->curves[std::clamp ((int) zone->bucketIndex, 0, AudioModel::numBuckets - 1)];
