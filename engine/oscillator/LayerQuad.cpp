@@ -72,13 +72,54 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::evaluateCurves (Segment
 }
 
 //==================================================================================================
+void LayerQuad::WaveSide::silence (int lane) noexcept
+{
+    real &= ~(1 << lane);
+    samples[lane] = silentSamples;
+    length[lane] = 1.0f;
+    last[lane] = wrap[lane] = 0.0f;
+}
+
+__attribute__ ((always_inline)) inline void LayerQuad::WaveSide::take (int lane, const Wave& w, float n) noexcept
+{
+    gain[lane] = WavetableOscillator::waveGain ((1.0f - n) * w.loadGain() + 4.0f * n);
+
+    // the cycle as WavetableOscillator reads it: a length beyond the stored samples reads them all
+    const int count = w.numSamples;
+    if (w.samples == nullptr || count < 1)
+    {
+        silence (lane);
+        return;
+    }
+    float cycle = w.cycleLength;
+    if (! (cycle >= 1.0f && cycle <= (float) count))
+        cycle = (float) count;
+    real |= 1 << lane;
+    samples[lane] = w.samples;
+    length[lane] = cycle;
+    last[lane] = (float) (count - 1);
+    wrap[lane] = (float) (int) (cycle - 1.0f);
+}
+
+__attribute__ ((always_inline)) inline void LayerQuad::WaveSide::copyLane (const WaveSide& from, int lane) noexcept
+{
+    const int bit = 1 << lane;
+    real = (real & ~bit) | (from.real & bit);
+    samples[lane] = from.samples[lane];
+    length[lane] = from.length[lane];
+    last[lane] = from.last[lane];
+    wrap[lane] = from.wrap[lane];
+    gain[lane] = from.gain[lane];
+}
+
+//==================================================================================================
 void LayerQuad::WaveLanes::forget() noexcept
 {
     for (int i = 0; i < 4; ++i)
     {
         index[i] = -1;
         silence (i);
-        gainA[i] = gainB[i] = WavetableOscillator::waveGain (1.0f);
+        waveA.gain[i] = waveB.gain[i] = WavetableOscillator::waveGain (1.0f);
         single[i] = 0;
     }
     stale = 0xf;
@@ -86,61 +127,10 @@ void LayerQuad::WaveLanes::forget() noexcept
 
 void LayerQuad::WaveLanes::silence (int lane) noexcept
 {
-    const int bit = 1 << lane;
     empty[lane] = -1;
-    realA &= ~bit;
-    realB &= ~bit;
-    unlike &= ~bit;
-    samplesA[lane] = samplesB[lane] = silentSamples;
-    lengthA[lane] = lengthB[lane] = 1.0f;
-    lastA[lane] = lastB[lane] = wrapA[lane] = wrapB[lane] = 0.0f;
-}
-
-template <bool sideB>
-__attribute__ ((always_inline)) inline void LayerQuad::WaveLanes::take (int lane, const Wave& w, float n) noexcept
-{
-    const int16_t*& samples = sideB ? samplesB[lane] : samplesA[lane];
-    float& length = sideB ? lengthB[lane] : lengthA[lane];
-    float& last = sideB ? lastB[lane] : lastA[lane];
-    float& wrap = sideB ? wrapB[lane] : wrapA[lane];
-    (sideB ? gainB : gainA)[lane] = WavetableOscillator::waveGain ((1.0f - n) * w.loadGain() + 4.0f * n);
-
-    // the cycle as WavetableOscillator reads it: a length beyond the stored samples reads them all
-    const int count = w.numSamples;
-    if (w.samples == nullptr || count < 1)
-    {
-        samples = silentSamples;   // reads as silence
-        length = 1.0f;
-        last = wrap = 0.0f;
-        return;
-    }
-    float cycle = w.cycleLength;
-    if (! (cycle >= 1.0f && cycle <= (float) count))
-        cycle = (float) count;
-    samples = w.samples;
-    length = cycle;
-    last = (float) (count - 1);
-    wrap = (float) (int) (cycle - 1.0f);
-}
-
-__attribute__ ((always_inline)) inline void LayerQuad::WaveLanes::moveSide (int lane, bool toB) noexcept
-{
-    if (toB)
-    {
-        samplesB[lane] = samplesA[lane];
-        lengthB[lane] = lengthA[lane];
-        lastB[lane] = lastA[lane];
-        wrapB[lane] = wrapA[lane];
-        gainB[lane] = gainA[lane];
-    }
-    else
-    {
-        samplesA[lane] = samplesB[lane];
-        lengthA[lane] = lengthB[lane];
-        lastA[lane] = lastB[lane];
-        wrapA[lane] = wrapB[lane];
-        gainA[lane] = gainB[lane];
-    }
+    unlike &= ~(1 << lane);
+    waveA.silence (lane);
+    waveB.silence (lane);
 }
 
 void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveIndex, bool sameZone, float n) noexcept
@@ -161,27 +151,26 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
     const bool kept = sameZone && empty[lane] == 0;
     if (kept && waveIndex == was + 1)
     {
-        moveSide (lane, false);
+        waveA.copyLane (waveB, lane);
         if (b == a)
-            moveSide (lane, true);
+            waveB.copyLane (waveA, lane);
         else
-            take<true> (lane, *b, n);
+            waveB.take (lane, *b, n);
     }
     else if (kept && waveIndex == was - 1)
     {
-        moveSide (lane, true);
-        take<false> (lane, *a, n);
+        waveB.copyLane (waveA, lane);
+        waveA.take (lane, *a, n);
     }
     else
     {
-        take<false> (lane, *a, n);
-        take<true> (lane, *b, n);
+        waveA.take (lane, *a, n);
+        waveB.take (lane, *b, n);
     }
 
     const int bit = 1 << lane;
-    realA = (realA & ~bit) | (samplesA[lane] != silentSamples ? bit : 0);
-    realB = (realB & ~bit) | (samplesB[lane] != silentSamples ? bit : 0);
-    unlike = (unlike & ~bit) | (lengthA[lane] != lengthB[lane] || lastA[lane] != lastB[lane] ? bit : 0);
+    const bool sameCycle = waveA.length[lane] == waveB.length[lane] && waveA.last[lane] == waveB.last[lane];
+    unlike = (unlike & ~bit) | (sameCycle ? 0 : bit);
     single[lane] = b == a ? -1 : 0;
     empty[lane] = 0;
 }
@@ -212,9 +201,9 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
         stale &= ~missing;
     }
 
-    const CycleLanes a = indexInCycle (_mm_load_ps (lengthA), _mm_load_ps (lastA), _mm_load_ps (wrapA), phase.v);
+    const CycleLanes a = indexInCycle (_mm_load_ps (waveA.length), _mm_load_ps (waveA.last), _mm_load_ps (waveA.wrap), phase.v);
     // neighbouring waves usually share their cycle, and then their read position
-    const CycleLanes b = unlike == 0 ? a : indexInCycle (_mm_load_ps (lengthB), _mm_load_ps (lastB), _mm_load_ps (wrapB), phase.v);
+    const CycleLanes b = unlike == 0 ? a : indexInCycle (_mm_load_ps (waveB.length), _mm_load_ps (waveB.last), _mm_load_ps (waveB.wrap), phase.v);
     alignas (16) int32_t atA[4], atB[4];
     storeInts (a.at, atA);
     storeInts (b.at, atB);
@@ -225,8 +214,8 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
     // a lane at a cycle's first sample reads the cycle's last one before it; elsewhere the two
     // samples are neighbours and come in one 32-bit load (silent lanes read their zeros)
     const __m128i zero32 = _mm_setzero_si128();
-    const int atStart = (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atA)), zero32))) & realA)
-                      | (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atB)), zero32))) & realB);
+    const int atStart = (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atA)), zero32))) & waveA.real)
+                      | (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atB)), zero32))) & waveB.real);
     if (atStart == 0)
     {
         const auto pairs = [] (const int16_t* const* samples, const int32_t* at, Float4& before, Float4& current) noexcept {
@@ -239,9 +228,9 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
             current = _mm_cvtepi32_ps (_mm_srai_epi32 (w, 16));
         };
         Float4 beforeSamples, atSamples;
-        pairs (samplesA, atA, beforeSamples, atSamples);
+        pairs (waveA.samples, atA, beforeSamples, atSamples);
         readA = beforeSamples * (1.0f - fa) + atSamples * fa;
-        pairs (samplesB, atB, beforeSamples, atSamples);
+        pairs (waveB.samples, atB, beforeSamples, atSamples);
         readB = beforeSamples * (1.0f - fb) + atSamples * fb;
     }
     else
@@ -256,11 +245,11 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
         alignas (16) int32_t beforeA[4], beforeB[4];
         storeInts (a.before, beforeA);
         storeInts (b.before, beforeB);
-        readA = gather (samplesA, beforeA) * (1.0f - fa) + gather (samplesA, atA) * fa;
-        readB = gather (samplesB, beforeB) * (1.0f - fb) + gather (samplesB, atB) * fb;
+        readA = gather (waveA.samples, beforeA) * (1.0f - fa) + gather (waveA.samples, atA) * fa;
+        readB = gather (waveB.samples, beforeB) * (1.0f - fb) + gather (waveB.samples, atB) * fb;
     }
 
-    const Float4 gA = Float4::load (gainA), gB = Float4::load (gainB);
+    const Float4 gA = Float4::load (waveA.gain), gB = Float4::load (waveB.gain);
     const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));
     const __m128 isSingle = _mm_load_ps (reinterpret_cast<const float*> (single));
     const int singles = lanes & _mm_movemask_ps (isSingle);

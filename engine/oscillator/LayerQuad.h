@@ -40,17 +40,26 @@ public:
     void end() noexcept;
 
 private:
+    /** One wave per lane: its samples and how its cycle is read. */
+    struct WaveSide
+    {
+        int real = 0;   // lanes whose wave has samples (the others read silence)
+        const int16_t* samples[4] {};
+        alignas (16) float length[4], last[4], wrap[4];
+        alignas (16) float gain[4];   // the wave's level reciprocal with the 16-bit scale
+
+        void silence (int lane) noexcept;
+        void take (int lane, const Wave& w, float normalise) noexcept;
+        void copyLane (const WaveSide& from, int lane) noexcept;
+    };
+
     /** One zone per lane, read between the two waves kept for its position. */
     struct WaveLanes
     {
         alignas (16) int32_t index[4] {};
         int stale = 0xf;   // lanes whose zone changed: refilled at their next read
-        int realA = 0, realB = 0;   // lanes whose wave has samples (the others read silence)
-        int unlike = 0;             // lanes whose two waves differ in cycle length or sample count
-        const int16_t* samplesA[4] {};
-        const int16_t* samplesB[4] {};
-        alignas (16) float lengthA[4], lengthB[4], lastA[4], lastB[4], wrapA[4], wrapB[4];
-        alignas (16) float gainA[4], gainB[4];   // each wave's level reciprocal with the 16-bit scale
+        int unlike = 0;    // lanes whose two waves differ in cycle length or sample count
+        WaveSide waveA, waveB;
         alignas (16) int32_t single[4], empty[4];
 
         void forget() noexcept;
@@ -59,9 +68,6 @@ private:
         void markStale (int lane) noexcept { stale |= 1 << lane; }
         /** Takes the wave pair at waveIndex of zone z; `sameZone`: the lane's kept pair is of z. */
         void refill (int lane, const Marlune::Bucket* z, int waveIndex, bool sameZone, float normalise) noexcept;
-        template <bool sideB>
-        void take (int lane, const Wave& w, float normalise) noexcept;
-        void moveSide (int lane, bool toB) noexcept;
         veltora::Float4 read (const Marlune::Bucket* const* zones, veltora::Float4 countLess1, veltora::Float4 x,
                               veltora::Float4 phase, float normalise, int lanes) noexcept;
     };

@@ -60,7 +60,7 @@ float WavetableOscillator::renderAt (float x, float zf, float fp, float n) noexc
     const Marlune::Bucket* z2 = z->nextZone != nullptr ? z->nextZone : z;
 
     // no lower limit here: a key below the first zone extrapolates between the two zones
-    const float m = z->keySpan > 0 ? (key - (float) z->startKey) * keyStepOf (*z) : 0.0f;
+    const float m = (key - (float) z->startKey) * keyStepOf (*z);
 
     float result = readZone (*z, x, n);
     if (m != 0.0f && z2 != z)

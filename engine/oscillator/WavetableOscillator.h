@@ -219,7 +219,7 @@ inline float WavetableOscillator::renderCurvedAtKey (float key, float depth, flo
         return 0.0f;
     const Marlune::Bucket* z2 = z->nextZone != nullptr ? z->nextZone : z;
 
-    const float m = z->keySpan > 0 ? std::max (0.0f, (key - (float) z->startKey) * keyStepOf (*z)) : 0.0f;
+    const float m = std::max (0.0f, (key - (float) z->startKey) * keyStepOf (*z));
 
     const auto curveOf = [this] (const Marlune::Bucket* zone) {
         return model->curves[std::clamp ((int) zone->bucketIndex, 0, AudioModel::numBuckets - 1)];
