@@ -168,6 +168,13 @@ void LayerQuad::WaveLanes::refill (int lane, const Marlune::Bucket* z, int waveI
         waveB.take (lane, *b, n);
     }
 
+    // the pairs a moving position reaches next: their waves' records are fetched ahead, so the next
+    // refill does not wait on memory (with many voices the records fall out of the caches between refills)
+    if (waveIndex >= 1)
+        _mm_prefetch (reinterpret_cast<const char*> (z->waves[waveIndex - 1]), _MM_HINT_T0);
+    if (waveIndex + 2 < count)
+        _mm_prefetch (reinterpret_cast<const char*> (z->waves[waveIndex + 2]), _MM_HINT_T0);
+
     const int bit = 1 << lane;
     const bool sameCycle = waveA.length[lane] == waveB.length[lane] && waveA.last[lane] == waveB.last[lane];
     unlike = (unlike & ~bit) | (sameCycle ? 0 : bit);
