@@ -3,6 +3,8 @@
 #include "engine/oscillator/WavetableOscillator.h"
 #include "engine/dsp/VectorPath.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -348,25 +350,204 @@ __attribute__ ((always_inline)) inline void LayerQuad::advancePhases (Float4 ste
             }
 }
 
+//==================================================================================================
+namespace
+{
+    /*  The eight-lane forms of the helpers above, for the AVX2 path only: the primary zone's four
+        lanes in the low half, the partner's in the high half. */
+    struct CycleLanes8 { __m256 before, at, fraction; };
+
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline __m256 joined (__m128 low, __m128 high) noexcept
+    {
+        return _mm256_insertf128_ps (_mm256_castps128_ps256 (low), high, 1);
+    }
+
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline __m256 loadJoined (const float* low, const float* high) noexcept
+    {
+        return joined (_mm_load_ps (low), _mm_load_ps (high));
+    }
+
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline __m256 loadJoined (const int32_t* low, const int32_t* high) noexcept
+    {
+        return loadJoined (reinterpret_cast<const float*> (low), reinterpret_cast<const float*> (high));
+    }
+
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline __m256 truncated8 (__m256 a) noexcept
+    {
+        return _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (a));
+    }
+
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline CycleLanes8 indexInCycle8 (__m256 length, __m256 last, __m256 wrap,
+                                                                                         __m256 phase) noexcept
+    {
+        const __m256 zero = _mm256_setzero_ps();
+        const __m256 p = _mm256_min_ps (_mm256_max_ps (_mm256_mul_ps (length, phase), zero), length);
+        const __m256 whole = truncated8 (p);
+        const __m256 fraction = _mm256_sub_ps (p, whole);
+        const __m256 at = _mm256_min_ps (whole, last);
+        const __m256 before = _mm256_blendv_ps (wrap, _mm256_sub_ps (at, _mm256_set1_ps (1.0f)), _mm256_cmp_ps (at, zero, _CMP_GT_OQ));
+        return { before, at, fraction };
+    }
+
+    /** Each lane's sample at `at` and the one before it, from one 32-bit load (see WaveLanes::read). */
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void samplePairs8 (const int16_t* const* samples, const int32_t* at,
+                                                                               __m256& before, __m256& current) noexcept
+    {
+        int32_t word[8];
+        for (int i = 0; i < 8; ++i)
+            std::memcpy (&word[i], samples[i] + at[i] - 1, sizeof (int32_t));
+        const __m256i w = _mm256_setr_epi32 (word[0], word[1], word[2], word[3], word[4], word[5], word[6], word[7]);
+        before = _mm256_cvtepi32_ps (_mm256_srai_epi32 (_mm256_slli_epi32 (w, 16), 16));
+        current = _mm256_cvtepi32_ps (_mm256_srai_epi32 (w, 16));
+    }
+
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline __m256 samplesAt8 (const int16_t* const* samples, const int32_t* at) noexcept
+    {
+        return _mm256_setr_ps ((float) samples[0][at[0]], (float) samples[1][at[1]], (float) samples[2][at[2]],
+                               (float) samples[3][at[3]], (float) samples[4][at[4]], (float) samples[5][at[5]],
+                               (float) samples[6][at[6]], (float) samples[7][at[7]]);
+    }
+}
+
+/*  The partner zone is read whenever a lane fades, so on the AVX2 path both zones' reads share one
+    pass of eight lanes: the arithmetic of the two reads is done once, only the sample loads stay per
+    lane. Each half keeps its own WaveLanes (refills, kept indices), so the baseline's four-lane read
+    and this one keep the same state. */
+VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void LayerQuad::readBoth (
+    WaveLanes& primary, WaveLanes& partner, const Marlune::Bucket* const* primaryZones,
+    const Marlune::Bucket* const* partnerZones, Float4 primaryCountLess1, Float4 partnerCountLess1, Float4 primaryX,
+    Float4 partnerX, Float4 phase, float n, int primaryLanes, int partnerLanes, Float4& primaryOut,
+    Float4& partnerOut) noexcept
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 one = _mm256_set1_ps (1.0f);
+    const __m256 x = joined (primaryX.v, partnerX.v);
+    const __m256 countLess1 = joined (primaryCountLess1.v, partnerCountLess1.v);
+    const __m256 xc = _mm256_and_ps (_mm256_cmp_ps (x, zero, _CMP_GT_OQ),
+                                     _mm256_min_ps (x, _mm256_set1_ps (WavetableOscillator::maxPosition)));
+    const __m256 k = _mm256_mul_ps (countLess1, xc);
+    const __m256 waveIndex = _mm256_min_ps (truncated8 (k), countLess1);
+    const __m256 fr = _mm256_sub_ps (k, waveIndex);
+
+    const int lanes = primaryLanes | (partnerLanes << 4);
+    const __m256i wanted = _mm256_cvttps_epi32 (waveIndex);
+    const int kept = _mm256_movemask_ps (_mm256_castsi256_ps (
+        _mm256_cmpeq_epi32 (wanted, _mm256_castps_si256 (loadJoined (primary.index, partner.index)))));
+    const int missing = lanes & ((primary.stale | (partner.stale << 4)) | ~kept);
+    if (missing != 0)
+    {
+        alignas (32) int32_t indices[8];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (indices), wanted);
+        for (int i = 0; i < 4; ++i)
+        {
+            if ((missing >> i) & 1)
+                primary.refill (i, primaryZones[i], indices[i], ((primary.stale >> i) & 1) == 0, n);
+            if ((missing >> (i + 4)) & 1)
+                partner.refill (i, partnerZones[i], indices[i + 4], ((partner.stale >> i) & 1) == 0, n);
+        }
+        primary.stale &= ~missing;
+        partner.stale &= ~(missing >> 4);
+    }
+
+    const __m256 phase8 = joined (phase.v, phase.v);
+    const CycleLanes8 a = indexInCycle8 (loadJoined (primary.waveA.length, partner.waveA.length),
+                                         loadJoined (primary.waveA.last, partner.waveA.last),
+                                         loadJoined (primary.waveA.wrap, partner.waveA.wrap), phase8);
+    const CycleLanes8 b = (primary.unlike | partner.unlike) == 0
+                        ? a
+                        : indexInCycle8 (loadJoined (primary.waveB.length, partner.waveB.length),
+                                         loadJoined (primary.waveB.last, partner.waveB.last),
+                                         loadJoined (primary.waveB.wrap, partner.waveB.wrap), phase8);
+    const __m256i atAInts = _mm256_cvttps_epi32 (a.at), atBInts = _mm256_cvttps_epi32 (b.at);
+    alignas (32) int32_t atA[8], atB[8];
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (atA), atAInts);
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (atB), atBInts);
+
+    const int16_t* samplesA[8], * samplesB[8];
+    for (int i = 0; i < 4; ++i)
+    {
+        samplesA[i] = primary.waveA.samples[i];
+        samplesA[i + 4] = partner.waveA.samples[i];
+        samplesB[i] = primary.waveB.samples[i];
+        samplesB[i + 4] = partner.waveB.samples[i];
+    }
+
+    const __m256 fa = a.fraction, fb = b.fraction;
+    __m256 readA, readB;
+    const __m256i zero32 = _mm256_setzero_si256();
+    const int atStart = (_mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (atAInts, zero32)))
+                         & (primary.waveA.real | (partner.waveA.real << 4)))
+                      | (_mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (atBInts, zero32)))
+                         & (primary.waveB.real | (partner.waveB.real << 4)));
+    if (atStart == 0)
+    {
+        __m256 beforeSamples, atSamples;
+        samplePairs8 (samplesA, atA, beforeSamples, atSamples);
+        readA = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fa)), _mm256_mul_ps (atSamples, fa));
+        samplePairs8 (samplesB, atB, beforeSamples, atSamples);
+        readB = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fb)), _mm256_mul_ps (atSamples, fb));
+    }
+    else
+    {
+        alignas (32) int32_t beforeA[8], beforeB[8];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (beforeA), _mm256_cvttps_epi32 (a.before));
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (beforeB), _mm256_cvttps_epi32 (b.before));
+        readA = _mm256_add_ps (_mm256_mul_ps (samplesAt8 (samplesA, beforeA), _mm256_sub_ps (one, fa)),
+                               _mm256_mul_ps (samplesAt8 (samplesA, atA), fa));
+        readB = _mm256_add_ps (_mm256_mul_ps (samplesAt8 (samplesB, beforeB), _mm256_sub_ps (one, fb)),
+                               _mm256_mul_ps (samplesAt8 (samplesB, atB), fb));
+    }
+
+    // a zone's last wave (or a zone of one wave) is read alone; the usual lanes mix a pair
+    const __m256 gA = loadJoined (primary.waveA.gain, partner.waveA.gain);
+    const __m256 gB = loadJoined (primary.waveB.gain, partner.waveB.gain);
+    const __m256 isEmpty = loadJoined (primary.empty, partner.empty);
+    const __m256 isSingle = loadJoined (primary.single, partner.single);
+    const __m256 alone = _mm256_mul_ps (readA, gA);
+    const __m256 both = _mm256_add_ps (_mm256_mul_ps (_mm256_mul_ps (readA, _mm256_sub_ps (one, fr)), gA),
+                                       _mm256_mul_ps (_mm256_mul_ps (readB, fr), gB));
+    const int singles = lanes & _mm256_movemask_ps (isSingle);
+    const __m256 out = _mm256_andnot_ps (isEmpty, singles == 0 ? both : _mm256_blendv_ps (both, alone, isSingle));
+    primaryOut = _mm256_castps256_ps128 (out);
+    partnerOut = _mm256_extractf128_ps (out, 1);
+}
+
+//==================================================================================================
 Float4 LayerQuad::render (Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps) noexcept
 {
-    return renderLanes (keys, depths, zoneFrequencies, phaseSteps);
+    Lanes l;
+    if (! prepareLanes (keys, depths, zoneFrequencies, l))
+        return {};
+    const Float4 result = primaryWaves.read (zoneOf, Float4::load (countLess1), l.positions, l.phase, normalise, l.alive);
+    const Float4 partner = l.fading == 0 ? Float4()
+                                         : partnerWaves.read (partnerOf, Float4::load (partnerCountLess1), l.partnerPositions,
+                                                              l.phase, normalise, l.fading);
+    return finishLanes (l, result, partner, phaseSteps);
 }
 
 VELTORA_AVX2_TWIN Float4 LayerQuad::renderWide (Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps) noexcept
 {
-    return renderLanes (keys, depths, zoneFrequencies, phaseSteps);
+    Lanes l;
+    if (! prepareLanes (keys, depths, zoneFrequencies, l))
+        return {};
+    Float4 result, partner;
+    if (l.fading == 0)
+        result = primaryWaves.read (zoneOf, Float4::load (countLess1), l.positions, l.phase, normalise, l.alive);
+    else
+        readBoth (primaryWaves, partnerWaves, zoneOf, partnerOf, Float4::load (countLess1), Float4::load (partnerCountLess1),
+                  l.positions, l.partnerPositions, l.phase, normalise, l.alive, l.fading, result, partner);
+    return finishLanes (l, result, partner, phaseSteps);
 }
 
-__attribute__ ((always_inline)) inline Float4 LayerQuad::renderLanes (Float4 keys, Float4 depths, Float4 zoneFrequencies,
-                                                                      Float4 phaseSteps) noexcept
+__attribute__ ((always_inline)) inline bool LayerQuad::prepareLanes (Float4 keys, Float4 depths, Float4 zoneFrequencies,
+                                                                     Lanes& l) noexcept
 {
     const __m128 zero = _mm_setzero_ps();
     const int active = (1 << layerCount) - 1;
     const int playable = active & _mm_movemask_ps (_mm_and_ps (_mm_cmpgt_ps (zoneFrequencies.v, zero),
                                                                _mm_cmpge_ps (depths.v, zero)));
     if (playable == 0 || model == nullptr || model->zoneCount < 1)
-        return {};
+        return false;
 
     // the zone of each lane's key (a key that is not a number reads the first zone)
     const __m128 key = _mm_and_ps (_mm_cmpgt_ps (keys.v, zero), _mm_min_ps (keys.v, _mm_set1_ps (63.0f)));
@@ -390,39 +571,40 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::renderLanes (Float4 key
                 keyHasZone |= 1 << i;
             }
     }
-    const int alive = playable & keyHasZone;
-    if (alive == 0)
-        return {};
+    l.alive = playable & keyHasZone;
+    if (l.alive == 0)
+        return false;
 
     // the crossfade towards the next zone across the zone's keys
     // (a zone of no keys steps by 0 and does not fade)
-    const __m128 m = _mm_max_ps (_mm_mul_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), _mm_load_ps (keyStep)), zero);
-
-    const Float4 ph = Float4::load (phase);
-    const Float4 positions = evaluateCurves (primaryCurves, depths, alive);
-    Float4 result = primaryWaves.read (zoneOf, Float4::load (countLess1), positions, ph, normalise, alive);
+    l.mix = _mm_max_ps (_mm_mul_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), _mm_load_ps (keyStep)), zero);
+    l.phase = Float4::load (phase);
+    l.positions = evaluateCurves (primaryCurves, depths, l.alive);
 
     // the last zone is its own partner: the crossfade would mix it with itself
-    const int fading = alive & _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (hasPartner)))
-                     & ~_mm_movemask_ps (_mm_cmpeq_ps (m, zero));
-    if (fading != 0)
-    {
-        // zones mostly share one curve shape: where the partner's kept segment is the primary's to
-        // the bit, so is its value (compared again only when either side takes a segment)
-        if (primaryCurves.segmentsTaken() != primaryTakenSeen || partnerCurves.segmentsTaken() != partnerTakenSeen)
-        {
-            sharedCurves = partnerCurves.sameSegmentsAs (primaryCurves);
-            primaryTakenSeen = primaryCurves.segmentsTaken();
-            partnerTakenSeen = partnerCurves.segmentsTaken();
-        }
-        const bool shared = (fading & ~(sharedCurves & ~partnerCurves.staleLanes())) == 0;
-        const Float4 mix (m);
-        const Float4 partner = partnerWaves.read (partnerOf, Float4::load (partnerCountLess1),
-                                                  shared ? positions : evaluateCurves (partnerCurves, depths, fading), ph,
-                                                  normalise, fading);
-        result = select (laneMask (fading), (result * (1.0f - mix) + partner * mix).v, result.v);
-    }
+    l.fading = l.alive & _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (hasPartner)))
+             & ~_mm_movemask_ps (_mm_cmpeq_ps (l.mix.v, zero));
+    if (l.fading == 0)
+        return true;
 
-    advancePhases (phaseSteps, alive);
-    return _mm_and_ps (laneMask (alive), result.v);
+    // zones mostly share one curve shape: where the partner's kept segment is the primary's to the
+    // bit, so is its value (compared again only when either side takes a segment)
+    if (primaryCurves.segmentsTaken() != primaryTakenSeen || partnerCurves.segmentsTaken() != partnerTakenSeen)
+    {
+        sharedCurves = partnerCurves.sameSegmentsAs (primaryCurves);
+        primaryTakenSeen = primaryCurves.segmentsTaken();
+        partnerTakenSeen = partnerCurves.segmentsTaken();
+    }
+    const bool shared = (l.fading & ~(sharedCurves & ~partnerCurves.staleLanes())) == 0;
+    l.partnerPositions = shared ? l.positions : evaluateCurves (partnerCurves, depths, l.fading);
+    return true;
+}
+
+__attribute__ ((always_inline)) inline Float4 LayerQuad::finishLanes (const Lanes& l, Float4 result, Float4 partner,
+                                                                      Float4 phaseSteps) noexcept
+{
+    if (l.fading != 0)
+        result = select (laneMask (l.fading), (result * (1.0f - l.mix) + partner * l.mix).v, result.v);
+    advancePhases (phaseSteps, l.alive);
+    return _mm_and_ps (laneMask (l.alive), result.v);
 }

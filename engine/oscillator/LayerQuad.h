@@ -21,8 +21,9 @@ class WavetableOscillator;
 
     Every lane performs the operations of WavetableOscillator::renderCurvedAtKey in the same order,
     so on the baseline path a layer sounds the same to the bit whichever way it is read (the AVX2
-    twin fuses multiply-adds: the same within float rounding). What is kept points into the
-    model: begin() drops it, and the model changes only between blocks. Audio thread only. */
+    twin fuses multiply-adds and reads a fading lane's two zones in one pass of eight lanes: the same
+    within float rounding). What is kept points into the model: begin() drops it, and the model
+    changes only between blocks. Audio thread only. */
 class LayerQuad
 {
 public:
@@ -72,8 +73,24 @@ private:
                               veltora::Float4 phase, float normalise, int lanes) noexcept;
     };
 
-    veltora::Float4 renderLanes (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
+    /** What one sample's lanes share between the zone lookups and the wave reads. */
+    struct Lanes
+    {
+        int alive = 0, fading = 0;   // lanes that sound; of those, lanes that fade towards the next zone
+        veltora::Float4 mix, phase, positions, partnerPositions;
+    };
+    /** The lanes' zones, crossfades and positions; false when no lane sounds (nothing advances). */
+    bool prepareLanes (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies, Lanes& l) noexcept;
+    /** The crossfade of the two zones' reads, then the phases advance. */
+    veltora::Float4 finishLanes (const Lanes& l, veltora::Float4 result, veltora::Float4 partner,
                                  veltora::Float4 phaseSteps) noexcept;
+    /** WaveLanes::read of the primary and the partner zones at once, in the eight lanes of the AVX2
+        path: the same operations per lane. */
+    static void readBoth (WaveLanes& primary, WaveLanes& partner, const Marlune::Bucket* const* primaryZones,
+                          const Marlune::Bucket* const* partnerZones, veltora::Float4 primaryCountLess1,
+                          veltora::Float4 partnerCountLess1, veltora::Float4 primaryX, veltora::Float4 partnerX,
+                          veltora::Float4 phase, float normalise, int primaryLanes, int partnerLanes,
+                          veltora::Float4& primaryOut, veltora::Float4& partnerOut) noexcept;
     /** What a lane keeps of the zone its key fell in last. */
     void takeZone (int lane, const Marlune::Bucket* z) noexcept;
     void advancePhases (veltora::Float4 steps, int lanes) noexcept;
