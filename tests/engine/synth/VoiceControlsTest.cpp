@@ -58,9 +58,11 @@ namespace
 
 // The vector pass computes, lane for lane, what the voice computes for one sample with four-lane
 // vectors: checked against that per-sample form on the baseline, and across the two paths to the bit.
-// The read position is the exception: its depth drift takes the cheaper sine over the drift's cycle,
-// so it must lie within that sine's error (scaled by the drift's amount) of the per-sample form where
-// the drift's phase lies in its cycle, as the voice keeps it, and inside the clamp's range elsewhere.
+// Two exceptions: the read position's depth drift takes the cheaper sine over the drift's cycle, so it
+// must lie within that sine's error (scaled by the drift's amount) of the per-sample form where the
+// drift's phase lies in its cycle, as the voice keeps it, and inside the clamp's range elsewhere; the
+// zone key adds the ratio's key to the pitch's, so it must lie within a few float roundings of the
+// per-sample form (exactly on it where the zone frequency clamps).
 TEST (VoiceControls, EverySampleAndLayerIsTheVoiceFormulaOnEveryPath)
 {
     for (const bool sampleAndHold : { false, true })
@@ -79,7 +81,7 @@ TEST (VoiceControls, EverySampleAndLayerIsTheVoiceFormulaOnEveryPath)
 
             const Float4 ratio = Float4::load (baseline.layerRatio), detune = Float4::load (baseline.layerDetune);
             constexpr float twoPi = 6.283185307179586f;
-            int mismatches = 0, positionsOff = 0;
+            int mismatches = 0, positionsOff = 0, keysOff = 0;
             for (int j = 0; j < count; ++j)
             {
                 // the per-sample form: four LFO lanes at once, the pitch lane 0 and the depth lane 2
@@ -109,12 +111,17 @@ TEST (VoiceControls, EverySampleAndLayerIsTheVoiceFormulaOnEveryPath)
                         positionsOff += std::abs (got - position.get (k)) <= 1.0e-6f * baseline.driftAmountDepth[k] + 1.0e-7f ? 0 : 1;
                     else
                         positionsOff += got >= 0.0f && got <= 0.9999f ? 0 : 1;
-                    mismatches += sameBits (baseline.keys[4 * j + k], keys.get (k)) ? 0 : 1;
+                    const float zoneFrequency = zone.get (k);
+                    if (zoneFrequency == 30.0f || zoneFrequency == 10000.0f)
+                        keysOff += sameBits (baseline.keys[4 * j + k], keys.get (k)) ? 0 : 1;
+                    else
+                        keysOff += std::abs (baseline.keys[4 * j + k] - keys.get (k)) <= 3.0e-5f ? 0 : 1;
                     mismatches += sameBits (baseline.phaseSteps[4 * j + k], steps.get (k)) ? 0 : 1;
                 }
             }
             EXPECT_EQ (mismatches, 0) << "values that differ from the per-sample form";
             EXPECT_EQ (positionsOff, 0) << "read positions off the per-sample form by more than the drift sine's error";
+            EXPECT_EQ (keysOff, 0) << "zone keys off the per-sample form by more than float rounding";
 
             if (! VectorPath::processorHasAvx2())
                 continue;
