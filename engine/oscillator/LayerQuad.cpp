@@ -389,23 +389,27 @@ namespace
         return { before, at, fraction };
     }
 
-    /** Each lane's sample at `at` and the one before it, from one 32-bit load (see WaveLanes::read). */
-    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void samplePairs8 (const int16_t* const* samples, const int32_t* at,
-                                                                               __m256& before, __m256& current) noexcept
+    /** Each lane's sample at `at` and the one before it, from one 32-bit load (see WaveLanes::read);
+        the low lanes read the waves of `low`, the high lanes those of `high`. */
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void samplePairs8 (const int16_t* const* low, const int16_t* const* high,
+                                                                               const int32_t* at, __m256& before, __m256& current) noexcept
     {
         int32_t word[8];
-        for (int i = 0; i < 8; ++i)
-            std::memcpy (&word[i], samples[i] + at[i] - 1, sizeof (int32_t));
+        for (int i = 0; i < 4; ++i)
+        {
+            std::memcpy (&word[i], low[i] + at[i] - 1, sizeof (int32_t));
+            std::memcpy (&word[i + 4], high[i] + at[i + 4] - 1, sizeof (int32_t));
+        }
         const __m256i w = _mm256_setr_epi32 (word[0], word[1], word[2], word[3], word[4], word[5], word[6], word[7]);
         before = _mm256_cvtepi32_ps (_mm256_srai_epi32 (_mm256_slli_epi32 (w, 16), 16));
         current = _mm256_cvtepi32_ps (_mm256_srai_epi32 (w, 16));
     }
 
-    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline __m256 samplesAt8 (const int16_t* const* samples, const int32_t* at) noexcept
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline __m256 samplesAt8 (const int16_t* const* low, const int16_t* const* high,
+                                                                               const int32_t* at) noexcept
     {
-        return _mm256_setr_ps ((float) samples[0][at[0]], (float) samples[1][at[1]], (float) samples[2][at[2]],
-                               (float) samples[3][at[3]], (float) samples[4][at[4]], (float) samples[5][at[5]],
-                               (float) samples[6][at[6]], (float) samples[7][at[7]]);
+        return _mm256_setr_ps ((float) low[0][at[0]], (float) low[1][at[1]], (float) low[2][at[2]], (float) low[3][at[3]],
+                               (float) high[0][at[4]], (float) high[1][at[5]], (float) high[2][at[6]], (float) high[3][at[7]]);
     }
 }
 
@@ -463,15 +467,6 @@ VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void LayerQuad::readBot
     _mm256_store_si256 (reinterpret_cast<__m256i*> (atA), atAInts);
     _mm256_store_si256 (reinterpret_cast<__m256i*> (atB), atBInts);
 
-    const int16_t* samplesA[8], * samplesB[8];
-    for (int i = 0; i < 4; ++i)
-    {
-        samplesA[i] = primary.waveA.samples[i];
-        samplesA[i + 4] = partner.waveA.samples[i];
-        samplesB[i] = primary.waveB.samples[i];
-        samplesB[i + 4] = partner.waveB.samples[i];
-    }
-
     const __m256 fa = a.fraction, fb = b.fraction;
     __m256 readA, readB;
     const __m256i zero32 = _mm256_setzero_si256();
@@ -482,9 +477,9 @@ VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void LayerQuad::readBot
     if (atStart == 0)
     {
         __m256 beforeSamples, atSamples;
-        samplePairs8 (samplesA, atA, beforeSamples, atSamples);
+        samplePairs8 (primary.waveA.samples, partner.waveA.samples, atA, beforeSamples, atSamples);
         readA = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fa)), _mm256_mul_ps (atSamples, fa));
-        samplePairs8 (samplesB, atB, beforeSamples, atSamples);
+        samplePairs8 (primary.waveB.samples, partner.waveB.samples, atB, beforeSamples, atSamples);
         readB = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fb)), _mm256_mul_ps (atSamples, fb));
     }
     else
@@ -492,10 +487,10 @@ VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void LayerQuad::readBot
         alignas (32) int32_t beforeA[8], beforeB[8];
         _mm256_store_si256 (reinterpret_cast<__m256i*> (beforeA), _mm256_cvttps_epi32 (a.before));
         _mm256_store_si256 (reinterpret_cast<__m256i*> (beforeB), _mm256_cvttps_epi32 (b.before));
-        readA = _mm256_add_ps (_mm256_mul_ps (samplesAt8 (samplesA, beforeA), _mm256_sub_ps (one, fa)),
-                               _mm256_mul_ps (samplesAt8 (samplesA, atA), fa));
-        readB = _mm256_add_ps (_mm256_mul_ps (samplesAt8 (samplesB, beforeB), _mm256_sub_ps (one, fb)),
-                               _mm256_mul_ps (samplesAt8 (samplesB, atB), fb));
+        readA = _mm256_add_ps (_mm256_mul_ps (samplesAt8 (primary.waveA.samples, partner.waveA.samples, beforeA), _mm256_sub_ps (one, fa)),
+                               _mm256_mul_ps (samplesAt8 (primary.waveA.samples, partner.waveA.samples, atA), fa));
+        readB = _mm256_add_ps (_mm256_mul_ps (samplesAt8 (primary.waveB.samples, partner.waveB.samples, beforeB), _mm256_sub_ps (one, fb)),
+                               _mm256_mul_ps (samplesAt8 (primary.waveB.samples, partner.waveB.samples, atB), fb));
     }
 
     // a zone's last wave (or a zone of one wave) is read alone; the usual lanes mix a pair
