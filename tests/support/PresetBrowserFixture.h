@@ -190,7 +190,8 @@ struct PresetBrowserFixture : public ::testing::Test
             juce::MemoryBlock data;
             if (f.existsAsFile())
                 f.loadFileAsData (data);
-            files[f.getFileName()] = data;
+            // moved, not copied: JUCE's copy of an empty block hands memcpy a null pointer
+            files[f.getFileName()] = std::move (data);
         }
         return files;
     }
