@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 /** File dialogs that hold each request until the test answers it, as a chooser the user leaves
@@ -182,16 +183,18 @@ struct PresetBrowserFixture : public ::testing::Test
     }
 
     /** The user folder's files and their contents, to see that nothing was replaced or added. */
-    std::map<juce::String, juce::MemoryBlock> userFiles() const
+    std::map<juce::String, std::string> userFiles() const
     {
-        std::map<juce::String, juce::MemoryBlock> files;
+        // held as strings: JUCE's copy and comparison of an empty MemoryBlock hand memcpy and memcmp
+        // a null pointer
+        std::map<juce::String, std::string> files;
         for (const auto& f : userFolder().findChildFiles (juce::File::findFilesAndDirectories, false))
         {
             juce::MemoryBlock data;
             if (f.existsAsFile())
                 f.loadFileAsData (data);
-            // moved, not copied: JUCE's copy of an empty block hands memcpy a null pointer
-            files[f.getFileName()] = std::move (data);
+            files[f.getFileName()] = data.getSize() == 0 ? std::string()
+                                                         : std::string (static_cast<const char*> (data.getData()), data.getSize());
         }
         return files;
     }
