@@ -6,7 +6,7 @@
 #include <vector>
 
 // The voices' saturating filters alone over one block of 512: 24 voices one after the other (argument
-// 1) or side by side four at a time (argument 4); nanoseconds per voice-sample.
+// 1) or side by side four or eight at a time (argument 4 or 8); nanoseconds per voice-sample.
 namespace
 {
     constexpr int voices = 24, block = 512;
@@ -61,8 +61,8 @@ static void voiceFilters (benchmark::State& state)
         {
             for (int v = 0; v < voices; v += lanes)
             {
-                veltora::SaturatingFilter* f[4];
-                veltora::SaturatingFilter4::Frame* in[4];
+                veltora::SaturatingFilter* f[8];
+                veltora::SaturatingFilter4::Frame* in[8];
                 for (int k = 0; k < lanes; ++k)
                 {
                     f[k] = &load.filters[v + k];
@@ -83,4 +83,4 @@ static void voiceFilters (benchmark::State& state)
                                                                 benchmark::Counter::kIsIterationInvariantRate
                                                                     | benchmark::Counter::kInvert);
 }
-BENCHMARK (voiceFilters)->Arg (1)->Arg (4)->Unit (benchmark::kMicrosecond);
+BENCHMARK (voiceFilters)->Arg (1)->Arg (4)->Arg (8)->Unit (benchmark::kMicrosecond);

@@ -6,12 +6,13 @@
 namespace veltora
 {
 
-/** Runs the saturating filters of up to four voices side by side, one voice per vector lane.
+/** Runs the saturating filters of up to eight voices side by side, one voice per vector lane.
 
     One filter alone is a recurrence bound by latency: every sample waits for the last stage of the
     sample before it, through a table lookup and ten dependent multiply-adds, so the processor's units
     sit idle most of the time. Four independent voices in the lanes of one vector (their left and right
-    channels as two vectors) fill those idle slots, at about the cost of one voice.
+    channels as two vectors) fill those idle slots, at about the cost of one voice. On the AVX2 path
+    the two channels share a vector of eight lanes and two such groups run interleaved.
 
     Each lane does exactly the operations SaturatingFilter::tickStereo does, in the same order and in
     single precision, with the same interpolated tanh table; only the pole arrives ready (the voice
@@ -32,9 +33,13 @@ public:
 
     SaturatingFilter4();
 
-    /** Filters `count` frames of `numLanes` voices (1 to 4) in place: lane k runs filters[k] (prepared
-        for two channels) over frames[k][0 .. count - 1]. */
-    void process (SaturatingFilter* const filters[], Frame* const frames[], int numLanes, int count) noexcept;
+    /** The voices one call filters: two groups of four lanes. */
+    static constexpr int maxVoices = 8;
+
+    /** Filters `count` frames of `numVoices` voices (1 to maxVoices) in place: voice k runs filters[k]
+        (prepared for two channels) over frames[k][0 .. count - 1]; voices 0 to 3 and 4 to 7 are the
+        lanes of two groups. */
+    void process (SaturatingFilter* const filters[], Frame* const frames[], int numVoices, int count) noexcept;
 
     /** The saturation of four values at once; exactly the filter's own tanh table per lane. */
     Float4 saturate (Float4 v) const noexcept
@@ -86,7 +91,7 @@ public:
 
 private:
     /** process on the AVX2 path (see VectorPath). */
-    void processWide (SaturatingFilter* const filters[], Frame* const frames[], int numLanes, int count) noexcept;
+    void processWide (SaturatingFilter* const filters[], Frame* const frames[], int numVoices, int count) noexcept;
     void processLanes (SaturatingFilter* const filters[], Frame* const frames[], int numLanes, int count) noexcept;
 
     // Each table point with its step to the next point (the guard point repeats the last), so that one

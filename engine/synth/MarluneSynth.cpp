@@ -186,19 +186,19 @@ void MarluneSynth::stopAllVoices()
 }
 
 //==================================================================================================
-/*  Voices in groups of four for the filter.
+/*  Voices in groups for the filter.
 
     A voice's saturating filter is a recurrence that waits on itself sample after sample, so alone it
     leaves most of the processor idle; four voices' filters in the lanes of one vector cost about what
     one costs. The voices therefore render in three passes over the block: each voice up to its filter
     (in voice order: the sample-and-hold's random draws come from one shared source, so that order keeps
-    every voice's numbers what they were), then the filters of the voices that use one, four at a time
-    (a last single voice alone), then each voice's gain and output (in voice order, so every output
-    sample is summed in the same order as before). Each lane runs the very operations of the single
-    filter, so the sound is the same to the bit (on the AVX2 path, which fuses multiply-adds, the same
-    within float rounding). A block longer than the voices' step buffers is left to
-    the framework, which renders one voice after the other; so is a block with fewer than two voices to
-    filter, where a group has nothing to gain. */
+    every voice's numbers what they were), then the filters of the voices that use one, up to eight at
+    a time as two groups of four lanes (a last single voice alone), then each voice's gain and output
+    (in voice order, so every output sample is summed in the same order as before). Each lane runs the
+    very operations of the single filter, so the sound is the same to the bit (on the AVX2 path, which
+    fuses multiply-adds, the same within float rounding). A block longer than the voices' step buffers
+    is left to the framework, which renders one voice after the other; so is a block with fewer than two
+    voices to filter, where a group has nothing to gain. */
 void MarluneSynth::renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
     if (! filtersInGroups || numSamples > MarluneSynthVoice::maxStepBlock || ! findOwnVoices()
@@ -211,8 +211,9 @@ void MarluneSynth::renderVoices (juce::AudioBuffer<float>& buffer, int startSamp
     for (int i = 0; i < numOwnVoices; ++i)
         ownVoices[i]->renderUpToFilter (numSamples);
 
-    veltora::SaturatingFilter* filters[4];
-    veltora::SaturatingFilter4::Frame* frames[4];
+    constexpr int groupSize = veltora::SaturatingFilter4::maxVoices;
+    veltora::SaturatingFilter* filters[groupSize];
+    veltora::SaturatingFilter4::Frame* frames[groupSize];
     MarluneSynthVoice* lastVoice = nullptr;
     int lanes = 0;
     const auto filterGroup = [&]
@@ -232,7 +233,7 @@ void MarluneSynth::renderVoices (juce::AudioBuffer<float>& buffer, int startSamp
         filters[lanes] = &voice->getFilter();
         frames[lanes] = voice->getFilterFrames();
         lastVoice = voice;
-        if (++lanes == 4)
+        if (++lanes == groupSize)
             filterGroup();
     }
     filterGroup();

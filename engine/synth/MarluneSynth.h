@@ -50,7 +50,7 @@ public:
     /** Hard-stops every voice (no tail). Used before anything changes the model, the state or the mode. */
     void stopAllVoices();
 
-    /** Renders the voices with their filters side by side in groups of four (see renderVoices in the
+    /** Renders the voices with their filters side by side in groups (see renderVoices in the
         source); off, each voice renders alone as the framework does it. Both sound the same (to the
         bit on the baseline path, within float rounding on the AVX2 path).
         For tests and measurements: change it only while no block renders. */

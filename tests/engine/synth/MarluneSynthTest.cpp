@@ -302,9 +302,9 @@ TEST (MarluneSynth, ModeChangeAndStopAll)
     }
 }
 
-// Voices filtered four at a time must sound exactly as voices rendered one after the other (on the
+// Voices filtered in groups must sound exactly as voices rendered one after the other (on the
 // baseline path to the bit; on the AVX2 path, which fuses multiply-adds, within the rendering bound of
-// -100 dB): 1 to 7 voices (so groups of four are full and partial), notes starting and ending inside
+// -100 dB): 1 to 11 voices (so both groups of four lanes are full and partial), notes starting and ending inside
 // blocks, voices with and without the filter, resonance and cutoff differing per voice through the
 // matrix, the drive changing between blocks, the sample-and-hold drawing from the shared random
 // source, and blocks split by the MIDI events.
@@ -312,7 +312,7 @@ TEST (MarluneSynth, VoicesFilteredInGroupsSoundAsVoicesAlone)
 {
     const auto play = [] (bool grouped)
     {
-        Rig rig (8, 48000.0, { 10, 20, 31, 40 });
+        Rig rig (12, 48000.0, { 10, 20, 31, 40 });
         auto& v = rig.host.values;
         v[P::filterEnabled] = 1.0f;
         v[P::filterDrive] = 0.3f;
@@ -332,14 +332,14 @@ TEST (MarluneSynth, VoicesFilteredInGroupsSoundAsVoicesAlone)
         for (int b = 0; b < 60; ++b)
         {
             juce::MidiBuffer midi;
-            if (b < 7)
+            if (b < 11)
             {
                 // a voice without the filter among them: the switch is read when a note starts
                 v[P::filterEnabled] = b == 3 ? 0.0f : 1.0f;
-                midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * b, (juce::uint8) (20 + 15 * b)), 37 * b + 5);
+                midi.addEvent (juce::MidiMessage::noteOn (1, 40 + 3 * b, (juce::uint8) (20 + 10 * b)), 37 * b + 5);
             }
-            if (b >= 20 && b < 27)
-                midi.addEvent (juce::MidiMessage::noteOff (1, 40 + 3 * (b - 20)), 50 * (b - 20) + 11);
+            if (b >= 20 && b < 31)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 40 + 3 * (b - 20)), 40 * (b - 20) + 11);
             if (b == 40)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 52, (juce::uint8) 99), 200);
             v[P::filterDrive] = 0.3f + 0.01f * (float) (b % 9);
