@@ -558,7 +558,7 @@ __attribute__ ((always_inline)) inline void MarluneSynthVoice::renderSpanWith (i
               c. sample by sample, the four layers read with them. */
         alignas (16) float amps[chunkLength], ffs[chunkLength], filterEnvelope[chunkLength], layerOut[4 * chunkLength];
         const int todo = std::min (chunkLength, n - done);
-        const auto [count, ended] = renderEnvelopes (todo, amps, filterEnvelope);
+        const auto [count, ended] = renderEnvelopes (todo, amps, filterEnvelope, wide);
 
         // the smoothers, each for the samples the voice sounds (mostly at rest: a fill)
         alignas (16) float gainStrengths[chunkLength], pitches[chunkLength], bends[chunkLength];
@@ -665,15 +665,22 @@ __attribute__ ((always_inline)) inline void MarluneSynthVoice::renderSpanWith (i
         filterFrames[j] = { 0.0f, 0.0f, 1.0f, 0.0f };
 }
 
+void MarluneSynthVoice::locateEnvelopeLane (void* voice, int lane, float x) noexcept
+{
+    auto& v = *static_cast<MarluneSynthVoice*> (voice);
+    v.runnerOfLane (lane).locate (x, v.envelopeLanes.segment[lane]);
+}
+
 /*  The four envelopes of one chunk in two passes. A runner's position never depends on the values
     it reads (a release rebuilds its segment from the level taken when it was released, before the
     block), so first each runner's positions are advanced over the chunk, each a short chain of adds;
     the gain's end, when it comes, shortens the chunk as it did sample by sample. Then the four curves
-    are read at those positions, a sample's four lanes at once, each sample independent of the one
-    before but for the segment kept per lane. The gain is read also at the sample that ends it, the
-    other runners stand still there, and the filter's runner moves only while the filter plays; every
-    runner's last value is the one the per-sample steps would have left. */
-__attribute__ ((always_inline)) inline MarluneSynthVoice::EnvelopeChunk MarluneSynthVoice::renderEnvelopes (int todo, float* amps, float* filterEnvelope) noexcept
+    are read at those positions, a sample's four lanes at once (two samples' on the AVX2 path), each
+    sample independent of the one before but for the segment kept per lane. The gain is read also at
+    the sample that ends it, the other runners stand still there, and the filter's runner moves only
+    while the filter plays; every runner's last value is the one the per-sample steps would have left. */
+__attribute__ ((always_inline)) inline MarluneSynthVoice::EnvelopeChunk MarluneSynthVoice::renderEnvelopes (
+    int todo, float* amps, float* filterEnvelope, bool wide) noexcept
 {
     alignas (16) float positions[4 * (chunkLength + 4)], values[4 * (chunkLength + 4)];
     EnvelopeRunner* const runners[4] { &gainRunner, &pitchRunner, &depthRunner, &filterRunner };
@@ -681,9 +688,16 @@ __attribute__ ((always_inline)) inline MarluneSynthVoice::EnvelopeChunk MarluneS
     const bool ended = gainRunner.isEnded();
     const int count = ended ? advanced - 1 : advanced;
 
-    const auto refill = [this] (int lane, float x) { runnerOfLane (lane).locate (x, envelopeLanes.segment[lane]); };
-    for (int j = 0; j < advanced; ++j)
-        envelopeLanes.evaluate (Float4::load (positions + 4 * j), 0xf, refill).store (values + 4 * j);
+    if (wide)
+    {
+        envelopeLanes.evaluateRunWide (positions, values, advanced, &MarluneSynthVoice::locateEnvelopeLane, this);
+    }
+    else
+    {
+        const auto refill = [this] (int lane, float x) { locateEnvelopeLane (this, lane, x); };
+        for (int j = 0; j < advanced; ++j)
+            envelopeLanes.evaluate (Float4::load (positions + 4 * j), 0xf, refill).store (values + 4 * j);
+    }
     std::fill (values + 4 * advanced, values + 4 * ((advanced + 3) & ~3), 0.0f);
 
     // the lanes turned into the chunk's arrays, four samples at a time (the arrays hold whole fours)

@@ -129,7 +129,9 @@ private:
     /** The envelopes of up to `todo` samples (at most a chunk): the gain into amps, the filter's into
         filterEnvelope, pitch and depth into the controls; how many samples sound and whether the gain
         ended after them. */
-    EnvelopeChunk renderEnvelopes (int todo, float* amps, float* filterEnvelope) noexcept;
+    EnvelopeChunk renderEnvelopes (int todo, float* amps, float* filterEnvelope, bool wide) noexcept;
+    /** SegmentLanes::Locate of envelopeLanes: the lane's runner finds the segment. */
+    static void locateEnvelopeLane (void* voice, int lane, float x) noexcept;
     /** One chunk's layers mixed into frames `at` onwards, with the filter's pole and resonance and the
         output gains; the arrays hold a chunk (their entries past `count` are overwritten). */
     void mixChunk (float* layerOut, float* amps, float* filterEnvelope, float* ffs, int at, int count) noexcept;
