@@ -77,11 +77,10 @@ VELTORA_AVX2_TWIN void SegmentLanes::evaluateRunWide (const float* positions, fl
     int j = 0;
     for (; j + 2 <= count; j += 2)
     {
-        const __m256 x = _mm256_loadu_ps (positions + 4 * j);
-        const __m256 topLanes = twice (top);
-        const __m256 xc = clamped8 (x, topLanes);
         if (stale == 0)
         {
+            const __m256 topLanes = twice (top);
+            const __m256 xc = clamped8 (_mm256_loadu_ps (positions + 4 * j), topLanes);
             const __m256 whole = _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (xc));
             const __m256 stageLanes = _mm256_min_ps (whole, _mm256_sub_ps (topLanes, one));
             const __m256 holds = _mm256_and_ps (_mm256_cmp_ps (stageLanes, twice (stage), _CMP_EQ_OQ),

@@ -43,8 +43,8 @@ TEST (SaturatingFilter4, SaturationIsTheSingleFiltersTable)
 }
 
 // Up to eight filters (one group of four lanes or two), each with its own mode, drive, resonance and
-// cutoff path, run side by side give each filter's own output and states to the bit; a loud input drives both tanh stages over their range.
-// On the AVX2 path, which fuses multiply-adds, each lane's output stays within the voice's rendering
+// cutoff path, run side by side give each filter's own output and states to the bit; a loud input
+// drives both tanh stages over their range. On the AVX2 path, which fuses multiply-adds, each lane's output stays within the voice's rendering
 // bound (error energy 100 dB below the signal's).
 TEST (SaturatingFilter4, LanesMatchTheSingleFilter)
 {

@@ -304,10 +304,10 @@ TEST (MarluneSynth, ModeChangeAndStopAll)
 
 // Voices filtered in groups must sound exactly as voices rendered one after the other (on the
 // baseline path to the bit; on the AVX2 path, which fuses multiply-adds, within the rendering bound of
-// -100 dB): 1 to 11 voices (so both groups of four lanes are full and partial), notes starting and ending inside
-// blocks, voices with and without the filter, resonance and cutoff differing per voice through the
-// matrix, the drive changing between blocks, the sample-and-hold drawing from the shared random
-// source, and blocks split by the MIDI events.
+// -100 dB): 1 to 11 voices (so both groups of four lanes are full and partial), notes starting and
+// ending inside blocks, voices with and without the filter, resonance and cutoff differing per voice
+// through the matrix, the drive changing between blocks, the sample-and-hold drawing from the shared
+// random source, and blocks split by the MIDI events.
 TEST (MarluneSynth, VoicesFilteredInGroupsSoundAsVoicesAlone)
 {
     const auto play = [] (bool grouped)
