@@ -61,8 +61,8 @@ static void voiceFilters (benchmark::State& state)
         {
             for (int v = 0; v < voices; v += lanes)
             {
-                veltora::SaturatingFilter* f[8];
-                veltora::SaturatingFilter4::Frame* in[8];
+                veltora::SaturatingFilter* f[veltora::SaturatingFilter4::maxVoices];
+                veltora::SaturatingFilter4::Frame* in[veltora::SaturatingFilter4::maxVoices];
                 for (int k = 0; k < lanes; ++k)
                 {
                     f[k] = &load.filters[v + k];

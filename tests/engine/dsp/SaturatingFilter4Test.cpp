@@ -44,22 +44,23 @@ TEST (SaturatingFilter4, SaturationIsTheSingleFiltersTable)
 
 // Up to eight filters (one group of four lanes or two), each with its own mode, drive, resonance and
 // cutoff path, run side by side give each filter's own output and states to the bit; a loud input
-// drives both tanh stages over their range. On the AVX2 path, which fuses multiply-adds, each lane's output stays within the voice's rendering
-// bound (error energy 100 dB below the signal's).
+// drives both tanh stages over their range. On the AVX2 path, which fuses multiply-adds, each lane's
+// output stays within the voice's rendering bound (error energy 100 dB below the signal's).
 TEST (SaturatingFilter4, LanesMatchTheSingleFilter)
 {
     vectorpathtest::onEveryPath ([] (bool wide) {
         struct Lane { int mode; float drive; float level; };
-        const Lane lanes[8] { { 0, 0.25f, 0.8f }, { 3, 1.0f, 4.0f }, { 5, 0.0f, 0.3f }, { 1, 0.5f, 2.0f },
-                              { 2, 0.75f, 1.0f }, { 4, 0.1f, 3.0f }, { 0, 1.0f, 0.5f }, { 5, 0.6f, 6.0f } };
+        constexpr int most = SaturatingFilter4::maxVoices;
+        const Lane lanes[most] { { 0, 0.25f, 0.8f }, { 3, 1.0f, 4.0f }, { 5, 0.0f, 0.3f }, { 1, 0.5f, 2.0f },
+                                 { 2, 0.75f, 1.0f }, { 4, 0.1f, 3.0f }, { 0, 1.0f, 0.5f }, { 5, 0.6f, 6.0f } };
         constexpr int count = 700;
 
-        for (int numLanes = 1; numLanes <= SaturatingFilter4::maxVoices; ++numLanes)
+        for (int numLanes = 1; numLanes <= most; ++numLanes)
         {
             SCOPED_TRACE (numLanes);
-            SaturatingFilter grouped[8], alone[8];
-            std::vector<SaturatingFilter4::Frame> frames[8];
-            std::vector<float> expectedLeft[8], expectedRight[8];
+            SaturatingFilter grouped[most], alone[most];
+            std::vector<SaturatingFilter4::Frame> frames[most];
+            std::vector<float> expectedLeft[most], expectedRight[most];
             std::mt19937 random (17u + (unsigned) numLanes);
             std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
 
@@ -83,9 +84,9 @@ TEST (SaturatingFilter4, LanesMatchTheSingleFilter)
                 }
             }
 
-            SaturatingFilter* filters[8];
-            SaturatingFilter4::Frame* inputs[8];
-            for (int k = 0; k < 8; ++k)
+            SaturatingFilter* filters[most];
+            SaturatingFilter4::Frame* inputs[most];
+            for (int k = 0; k < most; ++k)
             {
                 filters[k] = &grouped[k];
                 inputs[k] = frames[k].data();
