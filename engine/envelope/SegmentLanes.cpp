@@ -69,15 +69,16 @@ namespace
 /*  Two samples side by side: the low four lanes are one sample's, the high four the next one's, each
     against the same kept segments, with the operations of holding and values lane for lane. */
 VELTORA_AVX2_TWIN void SegmentLanes::evaluateRunWide (const float* positions, float* values, int count, Locate locate,
-                                                      void* context) noexcept
+                                                      void* context, int lanes) noexcept
 {
+    const int outside = ~(lanes | (lanes << 4)) & 0xff;   // lanes left alone count as holding
     const auto refill = [locate, context] (int lane, float x) { locate (context, lane, x); };
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps (1.0f), two = _mm256_set1_ps (2.0f);
 
     int j = 0;
     for (; j + 2 <= count; j += 2)
     {
-        if (stale == 0)
+        if ((stale & lanes) == 0)
         {
             const __m256 topLanes = twice (top);
             const __m256 xc = clamped8 (_mm256_loadu_ps (positions + 4 * j), topLanes);
@@ -86,7 +87,7 @@ VELTORA_AVX2_TWIN void SegmentLanes::evaluateRunWide (const float* positions, fl
             const __m256 holds = _mm256_and_ps (_mm256_cmp_ps (stageLanes, twice (stage), _CMP_EQ_OQ),
                                                 _mm256_and_ps (_mm256_cmp_ps (xc, twice (above), _CMP_GT_OQ),
                                                                _mm256_cmp_ps (xc, twice (atMost), _CMP_LE_OQ)));
-            if (_mm256_movemask_ps (holds) == 0xff)
+            if ((_mm256_movemask_ps (holds) | outside) == 0xff)
             {
                 const __m256 w = twice (width);
                 const __m256 positive = _mm256_cmp_ps (w, zero, _CMP_GT_OQ);
@@ -104,9 +105,9 @@ VELTORA_AVX2_TWIN void SegmentLanes::evaluateRunWide (const float* positions, fl
                 continue;
             }
         }
-        evaluate (Float4::loadUnaligned (positions + 4 * j), 0xf, refill).storeUnaligned (values + 4 * j);
-        evaluate (Float4::loadUnaligned (positions + 4 * j + 4), 0xf, refill).storeUnaligned (values + 4 * j + 4);
+        evaluate (Float4::loadUnaligned (positions + 4 * j), lanes, refill).storeUnaligned (values + 4 * j);
+        evaluate (Float4::loadUnaligned (positions + 4 * j + 4), lanes, refill).storeUnaligned (values + 4 * j + 4);
     }
     for (; j < count; ++j)
-        evaluate (Float4::loadUnaligned (positions + 4 * j), 0xf, refill).storeUnaligned (values + 4 * j);
+        evaluate (Float4::loadUnaligned (positions + 4 * j), lanes, refill).storeUnaligned (values + 4 * j);
 }

@@ -67,10 +67,12 @@ public:
     /** A refill for evaluateRunWide: fills segment[lane] for x, as evaluate's refill does. */
     using Locate = void (*) (void* context, int lane, float x);
 
-    /** evaluate of all four lanes for `count` samples in a row (positions and values four per
-        sample), on the AVX2 path: two samples per step of eight lanes while every lane holds its
-        segment, sample by sample around a refill. Call it only where VectorPath::active() is avx2. */
-    void evaluateRunWide (const float* positions, float* values, int count, Locate locate, void* context) noexcept;
+    /** evaluate of the lanes in `lanes` for `count` samples in a row (positions and values four per
+        sample; other lanes' values hold no meaning), on the AVX2 path: two samples per step of eight
+        lanes while every lane holds its segment, sample by sample around a refill. Call it only where
+        VectorPath::active() is avx2. */
+    void evaluateRunWide (const float* positions, float* values, int count, Locate locate, void* context,
+                          int lanes = 0xf) noexcept;
 
     /** The lanes whose kept segment matches `other`'s lane to the bit (and is not stale), so that
         both give the same value for the same x. */

@@ -510,8 +510,21 @@ VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void LayerQuad::readBot
 //==================================================================================================
 Float4 LayerQuad::render (Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps) noexcept
 {
+    return renderWith (keys, depths, zoneFrequencies, phaseSteps, nullptr);
+}
+
+Float4 LayerQuad::renderAhead (Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps, Float4 positions,
+                               Float4 partnerPositions) noexcept
+{
+    const Float4 ahead[2] { positions, partnerPositions };
+    return renderWith (keys, depths, zoneFrequencies, phaseSteps, ahead);
+}
+
+__attribute__ ((always_inline)) inline Float4 LayerQuad::renderWith (Float4 keys, Float4 depths, Float4 zoneFrequencies,
+                                                                     Float4 phaseSteps, const Float4* ahead) noexcept
+{
     Lanes l;
-    if (! prepareLanes (keys, depths, zoneFrequencies, l))
+    if (! prepareLanes (keys, depths, zoneFrequencies, l, ahead))
         return {};
     const Float4 result = primaryWaves.read (zoneOf, Float4::load (countLess1), l.positions, l.phase, normalise, l.alive);
     const Float4 partner = l.fading == 0 ? Float4()
@@ -522,8 +535,21 @@ Float4 LayerQuad::render (Float4 keys, Float4 depths, Float4 zoneFrequencies, Fl
 
 VELTORA_AVX2_TWIN Float4 LayerQuad::renderWide (Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps) noexcept
 {
+    return renderWideWith (keys, depths, zoneFrequencies, phaseSteps, nullptr);
+}
+
+VELTORA_AVX2_TWIN Float4 LayerQuad::renderWideAhead (Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps,
+                                                     Float4 positions, Float4 partnerPositions) noexcept
+{
+    const Float4 ahead[2] { positions, partnerPositions };
+    return renderWideWith (keys, depths, zoneFrequencies, phaseSteps, ahead);
+}
+
+VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline Float4 LayerQuad::renderWideWith (
+    Float4 keys, Float4 depths, Float4 zoneFrequencies, Float4 phaseSteps, const Float4* ahead) noexcept
+{
     Lanes l;
-    if (! prepareLanes (keys, depths, zoneFrequencies, l))
+    if (! prepareLanes (keys, depths, zoneFrequencies, l, ahead))
         return {};
     Float4 result, partner;
     if (l.fading == 0)
@@ -534,38 +560,137 @@ VELTORA_AVX2_TWIN Float4 LayerQuad::renderWide (Float4 keys, Float4 depths, Floa
     return finishLanes (l, result, partner, phaseSteps);
 }
 
-__attribute__ ((always_inline)) inline bool LayerQuad::prepareLanes (Float4 keys, Float4 depths, Float4 zoneFrequencies,
-                                                                     Lanes& l) noexcept
+/** The key clamped as a zone lookup takes it (a key that is not a number reads the first zone). */
+__attribute__ ((always_inline)) inline __m128 LayerQuad::clampedKeys (Float4 keys) noexcept
+{
+    return _mm_and_ps (_mm_cmpgt_ps (keys.v, _mm_setzero_ps()), _mm_min_ps (keys.v, _mm_set1_ps (63.0f)));
+}
+
+__attribute__ ((always_inline)) inline int LayerQuad::playableLanes (Float4 depths, Float4 zoneFrequencies) const noexcept
 {
     const __m128 zero = _mm_setzero_ps();
     const int active = (1 << layerCount) - 1;
-    const int playable = active & _mm_movemask_ps (_mm_and_ps (_mm_cmpgt_ps (zoneFrequencies.v, zero),
-                                                               _mm_cmpge_ps (depths.v, zero)));
+    return active & _mm_movemask_ps (_mm_and_ps (_mm_cmpgt_ps (zoneFrequencies.v, zero), _mm_cmpge_ps (depths.v, zero)));
+}
+
+__attribute__ ((always_inline)) inline void LayerQuad::lookUpZones (__m128i keyInts, int playable) noexcept
+{
+    // a lane's zone is looked up again only when its key's whole part moves
+    const int changed = playable & ~_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (keyInts, _mm_load_si128 (reinterpret_cast<const __m128i*> (keptKey)))));
+    if (changed == 0)
+        return;
+    alignas (16) int32_t keyIndex[4];
+    _mm_store_si128 (reinterpret_cast<__m128i*> (keyIndex), keyInts);
+    for (int i = 0; i < 4; ++i)
+        if ((changed >> i) & 1)
+        {
+            keptKey[i] = keyIndex[i];
+            const Marlune::Bucket* z = model->zoneForKey[keyIndex[i]];
+            keyHasZone &= ~(1 << i);
+            if (z == nullptr)
+                continue;
+            if (z != zoneOf[i])
+                takeZone (i, z);
+            keyHasZone |= 1 << i;
+        }
+}
+
+void LayerQuad::locateCurveLane (void* curves, int lane, float x) noexcept
+{
+    auto& c = *static_cast<SegmentLanes*> (curves);
+    c.envelope[lane]->refillSegment (x, c.segment[lane]);
+}
+
+/*  The zone curves of a run, ahead of its reads. Sample by sample, a read asks the four lanes' curve
+    segments whether they hold the position, then evaluates them: a chain of work that sits in front
+    of the wave pair lookup of every sample. A key moves into another zone only now and then, so where
+    every lane keeps its zone across the run, the positions of the whole run are evaluated first (on
+    the AVX2 path two samples per step of eight lanes) and the reads only look them up. The partner
+    zone's curve shares the primary's values where both lanes keep the same segment, as the reads
+    decide it sample by sample; for a whole run that holds only where the primary took no segment
+    during it. Lanes are evaluated whether or not they sound at a sample: a curve's value depends on
+    the position alone, so the values a read uses are the ones it would have evaluated. */
+bool LayerQuad::curvesAhead (const float* keys, const float* depths, const float* zoneFrequencies, int count,
+                             float* positions, float* partnerPositions) noexcept
+{
+    return curvesAheadWith (keys, depths, zoneFrequencies, count, positions, partnerPositions, false);
+}
+
+VELTORA_AVX2_TWIN bool LayerQuad::curvesAheadWide (const float* keys, const float* depths, const float* zoneFrequencies,
+                                                   int count, float* positions, float* partnerPositions) noexcept
+{
+    return curvesAheadWith (keys, depths, zoneFrequencies, count, positions, partnerPositions, true);
+}
+
+/** Evaluates `curves` in `lanes` along a run, on the AVX2 path two samples per step. */
+__attribute__ ((always_inline)) inline void LayerQuad::evaluateRun (SegmentLanes& curves, const float* depths, float* values,
+                                                                    int count, int lanes, bool wide) noexcept
+{
+    if (wide)
+        curves.evaluateRunWide (depths, values, count, &LayerQuad::locateCurveLane, &curves, lanes);
+    else
+        for (int j = 0; j < count; ++j)
+            evaluateCurves (curves, Float4::load (depths + 4 * j), lanes).store (values + 4 * j);
+}
+
+__attribute__ ((always_inline)) inline bool LayerQuad::curvesAheadWith (const float* keys, const float* depths,
+                                                                        const float* zoneFrequencies, int count, float* positions,
+                                                                        float* partnerPositions, bool wide) noexcept
+{
+    if (count < 1 || model == nullptr || model->zoneCount < 1)
+        return false;
+
+    // the first sample's lookup, exactly as its read would make it
+    const int playable = playableLanes (Float4::load (depths), Float4::load (zoneFrequencies));
+    if (playable == 0)
+        return false;
+    lookUpZones (_mm_cvttps_epi32 (clampedKeys (Float4::load (keys))), playable);
+
+    // every later key must stay on its lane's kept key (a lane not yet looked up counts as moving,
+    // and so does a silent lane's key: the run then reads sample by sample, as before)
+    const int active = (1 << layerCount) - 1;
+    const __m128i kept = _mm_load_si128 (reinterpret_cast<const __m128i*> (keptKey));
+    int moved = 0;
+    for (int j = 1; j < count; ++j)
+        moved |= ~_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_cvttps_epi32 (clampedKeys (Float4::load (keys + 4 * j))), kept)));
+    if ((moved & active) != 0)
+        return false;
+
+    const int lanes = active & keyHasZone;
+    const int partnered = lanes & _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (hasPartner)));
+    const uint32_t takenBefore = primaryCurves.segmentsTaken();
+    evaluateRun (primaryCurves, depths, positions, count, lanes, wide);
+    if (partnered == 0)
+        return true;
+
+    if (primaryCurves.segmentsTaken() != primaryTakenSeen || partnerCurves.segmentsTaken() != partnerTakenSeen)
+    {
+        sharedCurves = partnerCurves.sameSegmentsAs (primaryCurves);
+        primaryTakenSeen = primaryCurves.segmentsTaken();
+        partnerTakenSeen = partnerCurves.segmentsTaken();
+    }
+    const bool shared = primaryCurves.segmentsTaken() == takenBefore
+                     && (partnered & ~(sharedCurves & ~partnerCurves.staleLanes())) == 0;
+    if (shared)
+        std::memcpy (partnerPositions, positions, sizeof (float) * 4 * (size_t) count);
+    else
+        evaluateRun (partnerCurves, depths, partnerPositions, count, partnered, wide);
+    return true;
+}
+
+__attribute__ ((always_inline)) inline bool LayerQuad::prepareLanes (Float4 keys, Float4 depths, Float4 zoneFrequencies,
+                                                                     Lanes& l, const Float4* ahead) noexcept
+{
+    const __m128 zero = _mm_setzero_ps();
+    const int playable = playableLanes (depths, zoneFrequencies);
     if (playable == 0 || model == nullptr || model->zoneCount < 1)
         return false;
 
-    // the zone of each lane's key (a key that is not a number reads the first zone)
-    const __m128 key = _mm_and_ps (_mm_cmpgt_ps (keys.v, zero), _mm_min_ps (keys.v, _mm_set1_ps (63.0f)));
-    // a lane's zone is looked up again only when its key's whole part moves
-    const __m128i keyInts = _mm_cvttps_epi32 (key);
-    const int changed = playable & ~_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (keyInts, _mm_load_si128 (reinterpret_cast<const __m128i*> (keptKey)))));
-    if (changed != 0)
-    {
-        alignas (16) int32_t keyIndex[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (keyIndex), keyInts);
-        for (int i = 0; i < 4; ++i)
-            if ((changed >> i) & 1)
-            {
-                keptKey[i] = keyIndex[i];
-                const Marlune::Bucket* z = model->zoneForKey[keyIndex[i]];
-                keyHasZone &= ~(1 << i);
-                if (z == nullptr)
-                    continue;
-                if (z != zoneOf[i])
-                    takeZone (i, z);
-                keyHasZone |= 1 << i;
-            }
-    }
+    // the zone of each lane's key
+    const __m128 key = clampedKeys (keys);
+    // (curves read ahead: their run already looked up the zones, which hold for the whole run)
+    if (ahead == nullptr)
+        lookUpZones (_mm_cvttps_epi32 (key), playable);
     l.alive = playable & keyHasZone;
     if (l.alive == 0)
         return false;
@@ -574,13 +699,18 @@ __attribute__ ((always_inline)) inline bool LayerQuad::prepareLanes (Float4 keys
     // (a zone of no keys steps by 0 and does not fade)
     l.mix = _mm_max_ps (_mm_mul_ps (_mm_sub_ps (key, _mm_load_ps (startKey)), _mm_load_ps (keyStep)), zero);
     l.phase = Float4::load (phase);
-    l.positions = evaluateCurves (primaryCurves, depths, l.alive);
+    l.positions = ahead != nullptr ? ahead[0] : evaluateCurves (primaryCurves, depths, l.alive);
 
     // the last zone is its own partner: the crossfade would mix it with itself
     l.fading = l.alive & _mm_movemask_ps (_mm_load_ps (reinterpret_cast<const float*> (hasPartner)))
              & ~_mm_movemask_ps (_mm_cmpeq_ps (l.mix.v, zero));
     if (l.fading == 0)
         return true;
+    if (ahead != nullptr)
+    {
+        l.partnerPositions = ahead[1];
+        return true;
+    }
 
     // zones mostly share one curve shape: where the partner's kept segment is the primary's to the
     // bit, so is its value (compared again only when either side takes a segment)

@@ -37,6 +37,22 @@ public:
     /** render on the AVX2 path (see VectorPath): the same operations, multiply-adds fused. */
     veltora::Float4 renderWide (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
                                 veltora::Float4 phaseSteps) noexcept;
+    /** Before reading a run of `count` samples (their keys, depths and zone frequencies four per
+        sample, as render takes them): evaluates the zone curves of the whole run into `positions` and
+        `partnerPositions` (four per sample) and returns true, or returns false when a lane's key moves
+        into another zone within the run (its reads then evaluate the curves themselves). */
+    bool curvesAhead (const float* keys, const float* depths, const float* zoneFrequencies, int count,
+                      float* positions, float* partnerPositions) noexcept;
+    /** render of a sample whose curves curvesAhead evaluated. */
+    veltora::Float4 renderAhead (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
+                                 veltora::Float4 phaseSteps, veltora::Float4 positions, veltora::Float4 partnerPositions) noexcept;
+    /** curvesAhead on the AVX2 path, two samples per step. */
+    bool curvesAheadWide (const float* keys, const float* depths, const float* zoneFrequencies, int count,
+                          float* positions, float* partnerPositions) noexcept;
+    /** renderWide of a sample whose curves curvesAheadWide evaluated. */
+    veltora::Float4 renderWideAhead (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
+                                     veltora::Float4 phaseSteps, veltora::Float4 positions,
+                                     veltora::Float4 partnerPositions) noexcept;
     /** Hands the phases back to the oscillators. */
     void end() noexcept;
 
@@ -79,8 +95,22 @@ private:
         int alive = 0, fading = 0;   // lanes that sound; of those, lanes that fade towards the next zone
         veltora::Float4 mix, phase, positions, partnerPositions;
     };
-    /** The lanes' zones, crossfades and positions; false when no lane sounds (nothing advances). */
-    bool prepareLanes (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies, Lanes& l) noexcept;
+    /** The lanes' zones, crossfades and positions; false when no lane sounds (nothing advances).
+        `ahead`: the positions and partner positions from curvesAhead (or its AVX2 twin), or null. */
+    bool prepareLanes (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies, Lanes& l,
+                       const veltora::Float4* ahead) noexcept;
+    veltora::Float4 renderWith (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
+                                veltora::Float4 phaseSteps, const veltora::Float4* ahead) noexcept;
+    bool curvesAheadWith (const float* keys, const float* depths, const float* zoneFrequencies, int count,
+                          float* positions, float* partnerPositions, bool wide) noexcept;
+    static void evaluateRun (SegmentLanes& curves, const float* depths, float* values, int count, int lanes, bool wide) noexcept;
+    veltora::Float4 renderWideWith (veltora::Float4 keys, veltora::Float4 depths, veltora::Float4 zoneFrequencies,
+                                    veltora::Float4 phaseSteps, const veltora::Float4* ahead) noexcept;
+    static __m128 clampedKeys (veltora::Float4 keys) noexcept;
+    int playableLanes (veltora::Float4 depths, veltora::Float4 zoneFrequencies) const noexcept;
+    /** Takes the zones of the playable lanes whose key's whole part moved. */
+    void lookUpZones (__m128i keyInts, int playable) noexcept;
+    static void locateCurveLane (void* curves, int lane, float x) noexcept;
     /** The crossfade of the two zones' reads, then the phases advance. */
     veltora::Float4 finishLanes (const Lanes& l, veltora::Float4 result, veltora::Float4 partner,
                                  veltora::Float4 phaseSteps) noexcept;

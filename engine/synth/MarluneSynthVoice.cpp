@@ -555,7 +555,8 @@ __attribute__ ((always_inline)) inline void MarluneSynthVoice::renderSpanWith (i
                  sample-and-hold's draws and the drift phases;
               b. many samples at a time, on the widest vector path: the LFO and drift sines, each
                  sample's pitch and depth, and every layer's zone key, position and phase step;
-              c. sample by sample, the four layers read with them. */
+              c. the zone curves of the chunk where no layer changes zone within it, then sample by
+                 sample the four layers read with them. */
         alignas (16) float amps[chunkLength], ffs[chunkLength], filterEnvelope[chunkLength], layerOut[4 * chunkLength];
         const int todo = std::min (chunkLength, n - done);
         const auto [count, ended] = renderEnvelopes (todo, amps, filterEnvelope, wide);
@@ -615,13 +616,21 @@ __attribute__ ((always_inline)) inline void MarluneSynthVoice::renderSpanWith (i
             currentDepth = controls.depth[count - 1];
         }
 
+        alignas (16) float curvePositions[4 * chunkLength], partnerPositions[4 * chunkLength];
+        const bool ahead = wide ? layerReader.curvesAheadWide (controls.keys, controls.positions, controls.zoneFrequencies,
+                                                               count, curvePositions, partnerPositions)
+                                : layerReader.curvesAhead (controls.keys, controls.positions, controls.zoneFrequencies,
+                                                           count, curvePositions, partnerPositions);
         const auto readLayers = [&] (int j) noexcept
         {
             const Float4 keys = Float4::load (controls.keys + 4 * j), positions = Float4::load (controls.positions + 4 * j),
                          zoneFrequencies = Float4::load (controls.zoneFrequencies + 4 * j),
                          steps = Float4::load (controls.phaseSteps + 4 * j);
-            (wide ? layerReader.renderWide (keys, positions, zoneFrequencies, steps)
-                  : layerReader.render (keys, positions, zoneFrequencies, steps)).store (layerOut + 4 * j);
+            const auto at = [j] (const float* values) { return Float4::load (values + 4 * j); };
+            (wide ? (ahead ? layerReader.renderWideAhead (keys, positions, zoneFrequencies, steps, at (curvePositions), at (partnerPositions))
+                           : layerReader.renderWide (keys, positions, zoneFrequencies, steps))
+                  : (ahead ? layerReader.renderAhead (keys, positions, zoneFrequencies, steps, at (curvePositions), at (partnerPositions))
+                           : layerReader.render (keys, positions, zoneFrequencies, steps))).store (layerOut + 4 * j);
         };
         {
             const int overlap = std::min (count, pendingCount);
