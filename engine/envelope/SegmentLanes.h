@@ -66,6 +66,13 @@ public:
 
     /** A refill for evaluateRunWide: fills segment[lane] for x, as evaluate's refill does. */
     using Locate = void (*) (void* context, int lane, float x);
+    /** The Locate of lanes that read their curves directly (`lanes`: the SegmentLanes): the lane's
+        envelope finds the segment. */
+    static void locateOnCurve (void* lanes, int lane, float x) noexcept
+    {
+        auto& l = *static_cast<SegmentLanes*> (lanes);
+        l.envelope[lane]->refillSegment (x, l.segment[lane]);
+    }
 
     /** evaluate of the lanes in `lanes` for `count` samples in a row (positions and values four per
         sample; other lanes' values hold no meaning), on the AVX2 path: two samples per step of eight

@@ -68,9 +68,7 @@ LayerQuad::LayerQuad() noexcept
 //==================================================================================================
 __attribute__ ((always_inline)) inline Float4 LayerQuad::evaluateCurves (SegmentLanes& curves, Float4 depths, int lanes) noexcept
 {
-    return curves.evaluate (depths, lanes, [&curves] (int lane, float x) {
-        curves.envelope[lane]->refillSegment (x, curves.segment[lane]);
-    });
+    return curves.evaluate (depths, lanes, [&curves] (int lane, float x) { SegmentLanes::locateOnCurve (&curves, lane, x); });
 }
 
 //==================================================================================================
@@ -595,10 +593,16 @@ __attribute__ ((always_inline)) inline void LayerQuad::lookUpZones (__m128i keyI
         }
 }
 
-void LayerQuad::locateCurveLane (void* curves, int lane, float x) noexcept
+__attribute__ ((always_inline)) inline int LayerQuad::sharedCurveLanes() noexcept
 {
-    auto& c = *static_cast<SegmentLanes*> (curves);
-    c.envelope[lane]->refillSegment (x, c.segment[lane]);
+    // compared again only when either side takes a segment
+    if (primaryCurves.segmentsTaken() != primaryTakenSeen || partnerCurves.segmentsTaken() != partnerTakenSeen)
+    {
+        sharedCurves = partnerCurves.sameSegmentsAs (primaryCurves);
+        primaryTakenSeen = primaryCurves.segmentsTaken();
+        partnerTakenSeen = partnerCurves.segmentsTaken();
+    }
+    return sharedCurves & ~partnerCurves.staleLanes();
 }
 
 /*  The zone curves of a run, ahead of its reads. Sample by sample, a read asks the four lanes' curve
@@ -627,7 +631,7 @@ __attribute__ ((always_inline)) inline void LayerQuad::evaluateRun (SegmentLanes
                                                                     int count, int lanes, bool wide) noexcept
 {
     if (wide)
-        curves.evaluateRunWide (depths, values, count, &LayerQuad::locateCurveLane, &curves, lanes);
+        curves.evaluateRunWide (depths, values, count, &SegmentLanes::locateOnCurve, &curves, lanes);
     else
         for (int j = 0; j < count; ++j)
             evaluateCurves (curves, Float4::load (depths + 4 * j), lanes).store (values + 4 * j);
@@ -663,14 +667,7 @@ __attribute__ ((always_inline)) inline bool LayerQuad::curvesAheadWith (const fl
     if (partnered == 0)
         return true;
 
-    if (primaryCurves.segmentsTaken() != primaryTakenSeen || partnerCurves.segmentsTaken() != partnerTakenSeen)
-    {
-        sharedCurves = partnerCurves.sameSegmentsAs (primaryCurves);
-        primaryTakenSeen = primaryCurves.segmentsTaken();
-        partnerTakenSeen = partnerCurves.segmentsTaken();
-    }
-    const bool shared = primaryCurves.segmentsTaken() == takenBefore
-                     && (partnered & ~(sharedCurves & ~partnerCurves.staleLanes())) == 0;
+    const bool shared = primaryCurves.segmentsTaken() == takenBefore && (partnered & ~sharedCurveLanes()) == 0;
     if (shared)
         std::memcpy (partnerPositions, positions, sizeof (float) * 4 * (size_t) count);
     else
@@ -713,14 +710,8 @@ __attribute__ ((always_inline)) inline bool LayerQuad::prepareLanes (Float4 keys
     }
 
     // zones mostly share one curve shape: where the partner's kept segment is the primary's to the
-    // bit, so is its value (compared again only when either side takes a segment)
-    if (primaryCurves.segmentsTaken() != primaryTakenSeen || partnerCurves.segmentsTaken() != partnerTakenSeen)
-    {
-        sharedCurves = partnerCurves.sameSegmentsAs (primaryCurves);
-        primaryTakenSeen = primaryCurves.segmentsTaken();
-        partnerTakenSeen = partnerCurves.segmentsTaken();
-    }
-    const bool shared = (l.fading & ~(sharedCurves & ~partnerCurves.staleLanes())) == 0;
+    // bit, so is its value
+    const bool shared = (l.fading & ~sharedCurveLanes()) == 0;
     l.partnerPositions = shared ? l.positions : evaluateCurves (partnerCurves, depths, l.fading);
     return true;
 }

@@ -110,7 +110,8 @@ private:
     int playableLanes (veltora::Float4 depths, veltora::Float4 zoneFrequencies) const noexcept;
     /** Takes the zones of the playable lanes whose key's whole part moved. */
     void lookUpZones (__m128i keyInts, int playable) noexcept;
-    static void locateCurveLane (void* curves, int lane, float x) noexcept;
+    /** The lanes whose partner curve segment is the primary's to the bit (and not stale). */
+    int sharedCurveLanes() noexcept;
     /** The crossfade of the two zones' reads, then the phases advance. */
     veltora::Float4 finishLanes (const Lanes& l, veltora::Float4 result, veltora::Float4 partner,
                                  veltora::Float4 phaseSteps) noexcept;

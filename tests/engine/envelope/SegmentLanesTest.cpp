@@ -6,15 +6,6 @@
 #include <cmath>
 #include <vector>
 
-namespace
-{
-    void refillLane (void* lanes, int lane, float x)
-    {
-        auto& l = *static_cast<SegmentLanes*> (lanes);
-        l.envelope[lane]->refillSegment (x, l.segment[lane]);
-    }
-}
-
 // The AVX2 run of many samples gives what sample-by-sample evaluation gives (within the rounding of
 // its fused multiply-adds), whether the lanes hold their segments for two samples, leave them between
 // the two, start stale, jump back, run past the curve's end or sit below its start; an odd count ends
@@ -55,18 +46,18 @@ TEST (SegmentLanes, WideRunMatchesSampleBySample)
     const auto expect = [&] (int from, int to) {
         for (int j = from; j < to; ++j)
             single.evaluate (veltora::Float4::loadUnaligned (&positions[(size_t) (4 * j)]), 0xf,
-                             [&single] (int lane, float x) { refillLane (&single, lane, x); })
+                             [&single] (int lane, float x) { SegmentLanes::locateOnCurve (&single, lane, x); })
                 .storeUnaligned (&expected[(size_t) (4 * j)]);
     };
     expect (0, firstRun);
-    wide.evaluateRunWide (positions.data(), got.data(), firstRun, refillLane, &wide);
+    wide.evaluateRunWide (positions.data(), got.data(), firstRun, SegmentLanes::locateOnCurve, &wide);
 
     curves[2].addPoint (2.5f, 0.8f, 0.3f, 0.6f);   // inside the segment lane 2 holds at that moment
     curves[2].publishSnapshot();
     single.markStale (2);
     wide.markStale (2);
     expect (firstRun, count);
-    wide.evaluateRunWide (positions.data() + 4 * firstRun, got.data() + 4 * firstRun, count - firstRun, refillLane, &wide);
+    wide.evaluateRunWide (positions.data() + 4 * firstRun, got.data() + 4 * firstRun, count - firstRun, SegmentLanes::locateOnCurve, &wide);
 
     for (size_t i = 0; i < expected.size(); ++i)
         ASSERT_NEAR (got[i], expected[i], 1.0e-6f) << "sample " << i / 4 << " lane " << i % 4;
