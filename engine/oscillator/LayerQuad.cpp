@@ -37,24 +37,40 @@ namespace
 
     __m128 truncated (__m128 a) noexcept { return _mm_cvtepi32_ps (_mm_cvttps_epi32 (a)); }
 
-    void storeInts (__m128 wholeNumbers, int32_t* out) noexcept
-    {
-        _mm_storeu_si128 (reinterpret_cast<__m128i*> (out), _mm_cvttps_epi32 (wholeNumbers));
-    }
+    struct CycleLanes { __m128 at, fraction; };
 
-    struct CycleLanes { __m128 before, at, fraction; };
-
-    /** WavetableOscillator::indexInCycle on four lanes, in floats holding whole numbers. */
-    CycleLanes indexInCycle (__m128 length, __m128 last, __m128 wrap, __m128 phase) noexcept
+    /** WavetableOscillator::indexInCycle on four lanes, in floats holding whole numbers (the sample
+        before `at` is the pair load's, see WaveSide). */
+    CycleLanes indexInCycle (__m128 length, __m128 last, __m128 phase) noexcept
     {
         const __m128 zero = _mm_setzero_ps();
         const __m128 p = _mm_min_ps (_mm_max_ps (_mm_mul_ps (length, phase), zero), length);
         const __m128 whole = truncated (p);
         const __m128 fraction = _mm_sub_ps (p, whole);
-        const __m128 at = _mm_min_ps (whole, last);
-        const __m128 before = select (_mm_cmpgt_ps (at, zero), _mm_sub_ps (at, _mm_set1_ps (1.0f)), wrap);
-        return { before, at, fraction };
+        return { _mm_min_ps (whole, last), fraction };
     }
+
+    /** The two neighbouring samples of a 32-bit pair word, the earlier in the low half. */
+    int32_t pairWord (int16_t before, int16_t current) noexcept
+    {
+        return (int32_t) ((uint32_t) (uint16_t) before | ((uint32_t) (uint16_t) current << 16));
+    }
+
+    /** Where each lane's pair load starts: the sample before `at`, or for a lane at its cycle's first
+        sample the first sample itself (a readable address: that lane's load is replaced by its start
+        pair, see WaveSide). */
+    struct PairLoads
+    {
+        __m128i atStart;
+        alignas (16) int32_t from[4];
+
+        explicit PairLoads (__m128 at) noexcept
+        {
+            const __m128i whole = _mm_cvttps_epi32 (at);
+            atStart = _mm_cmpeq_epi32 (whole, _mm_setzero_si128());
+            _mm_store_si128 (reinterpret_cast<__m128i*> (from), _mm_sub_epi32 (_mm_sub_epi32 (whole, _mm_set1_epi32 (1)), atStart));
+        }
+    };
 }
 
 LayerQuad::LayerQuad() noexcept
@@ -74,10 +90,10 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::evaluateCurves (Segment
 //==================================================================================================
 void LayerQuad::WaveSide::silence (int lane) noexcept
 {
-    real &= ~(1 << lane);
     samples[lane] = silentSamples;
     length[lane] = 1.0f;
-    last[lane] = wrap[lane] = 0.0f;
+    last[lane] = 0.0f;
+    startPair[lane] = 0;
 }
 
 __attribute__ ((always_inline)) inline void LayerQuad::WaveSide::take (int lane, const Wave& w, float n) noexcept
@@ -94,22 +110,20 @@ __attribute__ ((always_inline)) inline void LayerQuad::WaveSide::take (int lane,
     float cycle = w.cycleLength;
     if (! (cycle >= 1.0f && cycle <= (float) count))
         cycle = (float) count;
-    real |= 1 << lane;
-    samples[lane] = w.samples;
+    // a wave of one sample reads only its start pair, so its loads may point at any two samples
+    samples[lane] = count >= 2 ? w.samples : silentSamples;
     length[lane] = cycle;
     last[lane] = (float) (count - 1);
-    wrap[lane] = (float) (int) (cycle - 1.0f);
+    startPair[lane] = pairWord (w.samples[(int) (cycle - 1.0f)], w.samples[0]);
 }
 
 __attribute__ ((always_inline)) inline void LayerQuad::WaveSide::copyLane (const WaveSide& from, int lane) noexcept
 {
-    const int bit = 1 << lane;
-    real = (real & ~bit) | (from.real & bit);
     samples[lane] = from.samples[lane];
     length[lane] = from.length[lane];
     last[lane] = from.last[lane];
-    wrap[lane] = from.wrap[lane];
     gain[lane] = from.gain[lane];
+    startPair[lane] = from.startPair[lane];
 }
 
 //==================================================================================================
@@ -208,53 +222,30 @@ __attribute__ ((always_inline)) inline Float4 LayerQuad::WaveLanes::read (const 
         stale &= ~missing;
     }
 
-    const CycleLanes a = indexInCycle (_mm_load_ps (waveA.length), _mm_load_ps (waveA.last), _mm_load_ps (waveA.wrap), phase.v);
+    const CycleLanes a = indexInCycle (_mm_load_ps (waveA.length), _mm_load_ps (waveA.last), phase.v);
     // neighbouring waves usually share their cycle, and then their read position
-    const CycleLanes b = unlike == 0 ? a : indexInCycle (_mm_load_ps (waveB.length), _mm_load_ps (waveB.last), _mm_load_ps (waveB.wrap), phase.v);
-    alignas (16) int32_t atA[4], atB[4];
-    storeInts (a.at, atA);
-    storeInts (b.at, atB);
+    const CycleLanes b = unlike == 0 ? a : indexInCycle (_mm_load_ps (waveB.length), _mm_load_ps (waveB.last), phase.v);
 
+    // each lane's sample at its position and the one before, from one 32-bit load (or its start pair)
+    const auto pairs = [] (const WaveSide& side, const PairLoads& at, Float4& before, Float4& current) noexcept {
+        int32_t word[4];
+        for (int i = 0; i < 4; ++i)
+            std::memcpy (&word[i], side.samples[i] + at.from[i], sizeof (int32_t));
+        const __m128i loaded = _mm_unpacklo_epi64 (_mm_unpacklo_epi32 (_mm_cvtsi32_si128 (word[0]), _mm_cvtsi32_si128 (word[1])),
+                                                   _mm_unpacklo_epi32 (_mm_cvtsi32_si128 (word[2]), _mm_cvtsi32_si128 (word[3])));
+        const __m128i start = _mm_load_si128 (reinterpret_cast<const __m128i*> (side.startPair));
+        const __m128i w = _mm_or_si128 (_mm_and_si128 (at.atStart, start), _mm_andnot_si128 (at.atStart, loaded));
+        before = _mm_cvtepi32_ps (_mm_srai_epi32 (_mm_slli_epi32 (w, 16), 16));
+        current = _mm_cvtepi32_ps (_mm_srai_epi32 (w, 16));
+    };
+    const PairLoads loadsA (a.at);
+    const PairLoads loadsB = unlike == 0 ? loadsA : PairLoads (b.at);
     const Float4 fa (a.fraction), fb (b.fraction);
-    Float4 readA, readB;
-
-    // a lane at a cycle's first sample reads the cycle's last one before it; elsewhere the two
-    // samples are neighbours and come in one 32-bit load (silent lanes read their zeros)
-    const __m128i zero32 = _mm_setzero_si128();
-    const int atStart = (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atA)), zero32))) & waveA.real)
-                      | (_mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (atB)), zero32))) & waveB.real);
-    if (atStart == 0)
-    {
-        const auto pairs = [] (const int16_t* const* samples, const int32_t* at, Float4& before, Float4& current) noexcept {
-            int32_t word[4];
-            for (int i = 0; i < 4; ++i)
-                std::memcpy (&word[i], samples[i] + at[i] - 1, sizeof (int32_t));
-            const __m128i w = _mm_unpacklo_epi64 (_mm_unpacklo_epi32 (_mm_cvtsi32_si128 (word[0]), _mm_cvtsi32_si128 (word[1])),
-                                                  _mm_unpacklo_epi32 (_mm_cvtsi32_si128 (word[2]), _mm_cvtsi32_si128 (word[3])));
-            before = _mm_cvtepi32_ps (_mm_srai_epi32 (_mm_slli_epi32 (w, 16), 16));
-            current = _mm_cvtepi32_ps (_mm_srai_epi32 (w, 16));
-        };
-        Float4 beforeSamples, atSamples;
-        pairs (waveA.samples, atA, beforeSamples, atSamples);
-        readA = beforeSamples * (1.0f - fa) + atSamples * fa;
-        pairs (waveB.samples, atB, beforeSamples, atSamples);
-        readB = beforeSamples * (1.0f - fb) + atSamples * fb;
-    }
-    else
-    {
-        // every lane holds either silence or a wave of this block, and its indices stay inside that
-        // wave's samples, so all four lanes load without asking which are in use
-        // (built in registers: four scalar stores read back as one vector would stall the load)
-        const auto gather = [] (const int16_t* const* samples, const int32_t* at) noexcept {
-            return Float4 ((float) samples[0][at[0]], (float) samples[1][at[1]], (float) samples[2][at[2]],
-                           (float) samples[3][at[3]]);
-        };
-        alignas (16) int32_t beforeA[4], beforeB[4];
-        storeInts (a.before, beforeA);
-        storeInts (b.before, beforeB);
-        readA = gather (waveA.samples, beforeA) * (1.0f - fa) + gather (waveA.samples, atA) * fa;
-        readB = gather (waveB.samples, beforeB) * (1.0f - fb) + gather (waveB.samples, atB) * fb;
-    }
+    Float4 beforeSamples, atSamples;
+    pairs (waveA, loadsA, beforeSamples, atSamples);
+    const Float4 readA = beforeSamples * (1.0f - fa) + atSamples * fa;
+    pairs (waveB, loadsB, beforeSamples, atSamples);
+    const Float4 readB = beforeSamples * (1.0f - fb) + atSamples * fb;
 
     const Float4 gA = Float4::load (waveA.gain), gB = Float4::load (waveB.gain);
     const __m128 isEmpty = _mm_load_ps (reinterpret_cast<const float*> (empty));
@@ -353,7 +344,7 @@ namespace
 {
     /*  The eight-lane forms of the helpers above, for the AVX2 path only: the primary zone's four
         lanes in the low half, the partner's in the high half. */
-    struct CycleLanes8 { __m256 before, at, fraction; };
+    struct CycleLanes8 { __m256 at, fraction; };
 
     VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline __m256 joined (__m128 low, __m128 high) noexcept
     {
@@ -375,39 +366,35 @@ namespace
         return _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (a));
     }
 
-    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline CycleLanes8 indexInCycle8 (__m256 length, __m256 last, __m256 wrap,
-                                                                                         __m256 phase) noexcept
+    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline CycleLanes8 indexInCycle8 (__m256 length, __m256 last, __m256 phase) noexcept
     {
         const __m256 zero = _mm256_setzero_ps();
         const __m256 p = _mm256_min_ps (_mm256_max_ps (_mm256_mul_ps (length, phase), zero), length);
         const __m256 whole = truncated8 (p);
         const __m256 fraction = _mm256_sub_ps (p, whole);
-        const __m256 at = _mm256_min_ps (whole, last);
-        const __m256 before = _mm256_blendv_ps (wrap, _mm256_sub_ps (at, _mm256_set1_ps (1.0f)), _mm256_cmp_ps (at, zero, _CMP_GT_OQ));
-        return { before, at, fraction };
+        return { _mm256_min_ps (whole, last), fraction };
     }
 
-    /** Each lane's sample at `at` and the one before it, from one 32-bit load (see WaveLanes::read);
-        the low lanes read the waves of `low`, the high lanes those of `high`. */
+    /** Each lane's sample at `at` and the one before it, from one 32-bit load or its start pair (see
+        WaveSide); the low lanes read the waves of `low`, the high lanes those of `high`. */
     VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void samplePairs8 (const int16_t* const* low, const int16_t* const* high,
-                                                                               const int32_t* at, __m256& before, __m256& current) noexcept
+                                                                               const int32_t* lowStart, const int32_t* highStart,
+                                                                               __m256 at, __m256& before, __m256& current) noexcept
     {
+        const __m256i atInts = _mm256_cvttps_epi32 (at);
+        const __m256i atStart = _mm256_cmpeq_epi32 (atInts, _mm256_setzero_si256());
+        alignas (32) int32_t from[8];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (from), _mm256_sub_epi32 (_mm256_sub_epi32 (atInts, _mm256_set1_epi32 (1)), atStart));
         int32_t word[8];
         for (int i = 0; i < 4; ++i)
         {
-            std::memcpy (&word[i], low[i] + at[i] - 1, sizeof (int32_t));
-            std::memcpy (&word[i + 4], high[i] + at[i + 4] - 1, sizeof (int32_t));
+            std::memcpy (&word[i], low[i] + from[i], sizeof (int32_t));
+            std::memcpy (&word[i + 4], high[i] + from[i + 4], sizeof (int32_t));
         }
-        const __m256i w = _mm256_setr_epi32 (word[0], word[1], word[2], word[3], word[4], word[5], word[6], word[7]);
+        const __m256i loaded = _mm256_setr_epi32 (word[0], word[1], word[2], word[3], word[4], word[5], word[6], word[7]);
+        const __m256i w = _mm256_blendv_epi8 (loaded, _mm256_castps_si256 (loadJoined (lowStart, highStart)), atStart);
         before = _mm256_cvtepi32_ps (_mm256_srai_epi32 (_mm256_slli_epi32 (w, 16), 16));
         current = _mm256_cvtepi32_ps (_mm256_srai_epi32 (w, 16));
-    }
-
-    VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline __m256 samplesAt8 (const int16_t* const* low, const int16_t* const* high,
-                                                                               const int32_t* at) noexcept
-    {
-        return _mm256_setr_ps ((float) low[0][at[0]], (float) low[1][at[1]], (float) low[2][at[2]], (float) low[3][at[3]],
-                               (float) high[0][at[4]], (float) high[1][at[5]], (float) high[2][at[6]], (float) high[3][at[7]]);
     }
 }
 
@@ -453,43 +440,20 @@ VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void LayerQuad::readBot
 
     const __m256 phase8 = joined (phase.v, phase.v);
     const CycleLanes8 a = indexInCycle8 (loadJoined (primary.waveA.length, partner.waveA.length),
-                                         loadJoined (primary.waveA.last, partner.waveA.last),
-                                         loadJoined (primary.waveA.wrap, partner.waveA.wrap), phase8);
+                                         loadJoined (primary.waveA.last, partner.waveA.last), phase8);
     const CycleLanes8 b = (primary.unlike | partner.unlike) == 0
                         ? a
                         : indexInCycle8 (loadJoined (primary.waveB.length, partner.waveB.length),
-                                         loadJoined (primary.waveB.last, partner.waveB.last),
-                                         loadJoined (primary.waveB.wrap, partner.waveB.wrap), phase8);
-    const __m256i atAInts = _mm256_cvttps_epi32 (a.at), atBInts = _mm256_cvttps_epi32 (b.at);
-    alignas (32) int32_t atA[8], atB[8];
-    _mm256_store_si256 (reinterpret_cast<__m256i*> (atA), atAInts);
-    _mm256_store_si256 (reinterpret_cast<__m256i*> (atB), atBInts);
+                                         loadJoined (primary.waveB.last, partner.waveB.last), phase8);
 
     const __m256 fa = a.fraction, fb = b.fraction;
-    __m256 readA, readB;
-    const __m256i zero32 = _mm256_setzero_si256();
-    const int atStart = (_mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (atAInts, zero32)))
-                         & (primary.waveA.real | (partner.waveA.real << 4)))
-                      | (_mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (atBInts, zero32)))
-                         & (primary.waveB.real | (partner.waveB.real << 4)));
-    if (atStart == 0)
-    {
-        __m256 beforeSamples, atSamples;
-        samplePairs8 (primary.waveA.samples, partner.waveA.samples, atA, beforeSamples, atSamples);
-        readA = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fa)), _mm256_mul_ps (atSamples, fa));
-        samplePairs8 (primary.waveB.samples, partner.waveB.samples, atB, beforeSamples, atSamples);
-        readB = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fb)), _mm256_mul_ps (atSamples, fb));
-    }
-    else
-    {
-        alignas (32) int32_t beforeA[8], beforeB[8];
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (beforeA), _mm256_cvttps_epi32 (a.before));
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (beforeB), _mm256_cvttps_epi32 (b.before));
-        readA = _mm256_add_ps (_mm256_mul_ps (samplesAt8 (primary.waveA.samples, partner.waveA.samples, beforeA), _mm256_sub_ps (one, fa)),
-                               _mm256_mul_ps (samplesAt8 (primary.waveA.samples, partner.waveA.samples, atA), fa));
-        readB = _mm256_add_ps (_mm256_mul_ps (samplesAt8 (primary.waveB.samples, partner.waveB.samples, beforeB), _mm256_sub_ps (one, fb)),
-                               _mm256_mul_ps (samplesAt8 (primary.waveB.samples, partner.waveB.samples, atB), fb));
-    }
+    __m256 beforeSamples, atSamples;
+    samplePairs8 (primary.waveA.samples, partner.waveA.samples, primary.waveA.startPair, partner.waveA.startPair, a.at,
+                  beforeSamples, atSamples);
+    const __m256 readA = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fa)), _mm256_mul_ps (atSamples, fa));
+    samplePairs8 (primary.waveB.samples, partner.waveB.samples, primary.waveB.startPair, partner.waveB.startPair, b.at,
+                  beforeSamples, atSamples);
+    const __m256 readB = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fb)), _mm256_mul_ps (atSamples, fb));
 
     // a zone's last wave (or a zone of one wave) is read alone; the usual lanes mix a pair
     const __m256 gA = loadJoined (primary.waveA.gain, partner.waveA.gain);

@@ -16,8 +16,9 @@ class WavetableOscillator;
     place in its zone. The lookups that change rarely (a key's zone, a position's curve segment, the
     wave pair around a position) are made per lane and kept from sample to sample; all the
     arithmetic runs on the four lanes at once, and a lane needs only its sample loads (one 32-bit
-    load per wave for the two neighbouring samples, except at a cycle's start). Where a zone and its
-    partner hold the same curve segment, the partner's position is the zone's.
+    load per wave for the two neighbouring samples; at a cycle's start the pair is the lane's own, see
+    WaveSide). Where a zone and its partner hold the same curve segment, the partner's position is the
+    zone's.
 
     Every lane performs the operations of WavetableOscillator::renderCurvedAtKey in the same order,
     so on the baseline path a layer sounds the same to the bit whichever way it is read (the AVX2
@@ -57,13 +58,16 @@ public:
     void end() noexcept;
 
 private:
-    /** One wave per lane: its samples and how its cycle is read. */
+    /** One wave per lane: its samples and how its cycle is read. A read takes the sample before its
+        position and the one at it in one 32-bit load; at the cycle's first sample the one before is
+        the cycle's last, so each lane keeps that pair (as the load would see it) and the read takes
+        it in place of the load, without a branch. */
     struct WaveSide
     {
-        int real = 0;   // lanes whose wave has samples (the others read silence)
-        const int16_t* samples[4] {};
-        alignas (16) float length[4], last[4], wrap[4];
-        alignas (16) float gain[4];   // the wave's level reciprocal with the 16-bit scale
+        const int16_t* samples[4] {};   // at least two readable samples (silent lanes: zeros)
+        alignas (16) float length[4], last[4];
+        alignas (16) float gain[4];         // the wave's level reciprocal with the 16-bit scale
+        alignas (16) int32_t startPair[4];  // the cycle's last sample (low half) and its first
 
         void silence (int lane) noexcept;
         void take (int lane, const Wave& w, float normalise) noexcept;
