@@ -375,24 +375,34 @@ namespace
         return { _mm256_min_ps (whole, last), fraction };
     }
 
-    /** Each lane's sample at `at` and the one before it, from one 32-bit load or its start pair (see
-        WaveSide); the low lanes read the waves of `low`, the high lanes those of `high`. */
+    /** PairLoads on eight lanes. */
+    struct PairLoads8
+    {
+        __m256i atStart;
+        alignas (32) int32_t from[8];
+
+        VELTORA_AVX2_TWIN __attribute__ ((always_inline)) explicit PairLoads8 (__m256 at) noexcept
+        {
+            const __m256i whole = _mm256_cvttps_epi32 (at);
+            atStart = _mm256_cmpeq_epi32 (whole, _mm256_setzero_si256());
+            _mm256_store_si256 (reinterpret_cast<__m256i*> (from), _mm256_sub_epi32 (_mm256_sub_epi32 (whole, _mm256_set1_epi32 (1)), atStart));
+        }
+    };
+
+    /** Each lane's sample at its position and the one before it, from one 32-bit load or its start
+        pair (see WaveSide); the low lanes read the waves of `low`, the high lanes those of `high`. */
     VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void samplePairs8 (const int16_t* const* low, const int16_t* const* high,
                                                                                const int32_t* lowStart, const int32_t* highStart,
-                                                                               __m256 at, __m256& before, __m256& current) noexcept
+                                                                               const PairLoads8& at, __m256& before, __m256& current) noexcept
     {
-        const __m256i atInts = _mm256_cvttps_epi32 (at);
-        const __m256i atStart = _mm256_cmpeq_epi32 (atInts, _mm256_setzero_si256());
-        alignas (32) int32_t from[8];
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (from), _mm256_sub_epi32 (_mm256_sub_epi32 (atInts, _mm256_set1_epi32 (1)), atStart));
         int32_t word[8];
         for (int i = 0; i < 4; ++i)
         {
-            std::memcpy (&word[i], low[i] + from[i], sizeof (int32_t));
-            std::memcpy (&word[i + 4], high[i] + from[i + 4], sizeof (int32_t));
+            std::memcpy (&word[i], low[i] + at.from[i], sizeof (int32_t));
+            std::memcpy (&word[i + 4], high[i] + at.from[i + 4], sizeof (int32_t));
         }
         const __m256i loaded = _mm256_setr_epi32 (word[0], word[1], word[2], word[3], word[4], word[5], word[6], word[7]);
-        const __m256i w = _mm256_blendv_epi8 (loaded, _mm256_castps_si256 (loadJoined (lowStart, highStart)), atStart);
+        const __m256i w = _mm256_blendv_epi8 (loaded, _mm256_castps_si256 (loadJoined (lowStart, highStart)), at.atStart);
         before = _mm256_cvtepi32_ps (_mm256_srai_epi32 (_mm256_slli_epi32 (w, 16), 16));
         current = _mm256_cvtepi32_ps (_mm256_srai_epi32 (w, 16));
     }
@@ -439,19 +449,22 @@ VELTORA_AVX2_TWIN __attribute__ ((always_inline)) inline void LayerQuad::readBot
     }
 
     const __m256 phase8 = joined (phase.v, phase.v);
+    const bool sameCycles = (primary.unlike | partner.unlike) == 0;
     const CycleLanes8 a = indexInCycle8 (loadJoined (primary.waveA.length, partner.waveA.length),
                                          loadJoined (primary.waveA.last, partner.waveA.last), phase8);
-    const CycleLanes8 b = (primary.unlike | partner.unlike) == 0
+    const CycleLanes8 b = sameCycles
                         ? a
                         : indexInCycle8 (loadJoined (primary.waveB.length, partner.waveB.length),
                                          loadJoined (primary.waveB.last, partner.waveB.last), phase8);
 
+    const PairLoads8 loadsA (a.at);
+    const PairLoads8 loadsB = sameCycles ? loadsA : PairLoads8 (b.at);
     const __m256 fa = a.fraction, fb = b.fraction;
     __m256 beforeSamples, atSamples;
-    samplePairs8 (primary.waveA.samples, partner.waveA.samples, primary.waveA.startPair, partner.waveA.startPair, a.at,
+    samplePairs8 (primary.waveA.samples, partner.waveA.samples, primary.waveA.startPair, partner.waveA.startPair, loadsA,
                   beforeSamples, atSamples);
     const __m256 readA = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fa)), _mm256_mul_ps (atSamples, fa));
-    samplePairs8 (primary.waveB.samples, partner.waveB.samples, primary.waveB.startPair, partner.waveB.startPair, b.at,
+    samplePairs8 (primary.waveB.samples, partner.waveB.samples, primary.waveB.startPair, partner.waveB.startPair, loadsB,
                   beforeSamples, atSamples);
     const __m256 readB = _mm256_add_ps (_mm256_mul_ps (beforeSamples, _mm256_sub_ps (one, fb)), _mm256_mul_ps (atSamples, fb));
 
