@@ -1,6 +1,7 @@
 #include "editor/MarluneAudioProcessorEditor.h"
 
 #include "engine/processor/MarluneAudioProcessor.h"
+#include "engine/storage/SafeFileWriter.h"
 #include "engine/storage/UserModelFiles.h"
 
 // The window's side of the model-editor page: saving, reverting and analysing the sound model, and
@@ -25,16 +26,8 @@ bool MarluneAudioProcessorEditor::saveModel (bool toGivenPath, const juce::Strin
 
     // Written beside the target and moved over it only once complete: a failed write leaves the
     // model file as it was instead of deleting it first.
-    juce::TemporaryFile temporary (target);
-    {
-        juce::FileOutputStream out (temporary.getFile(), 32768);
-        if (! out.openedOk() || ! marluneProcessor.getAudioModel().writeToStream (out))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (! veltora::SafeFileWriter::write (target, [this] (juce::OutputStream& out)
+                                          { return marluneProcessor.getAudioModel().writeToStream (out); }))
         return false;
 
     const auto reference = marluneProcessor.makeModelPathRelative (target.getFullPathName(), MarluneAudioProcessor::userModel);

@@ -1,5 +1,7 @@
 #include "presets/PresetManagerController.h"
 
+#include "engine/storage/SafeFileWriter.h"
+
 PresetManagerController::PresetManagerController (PresetLibrary& lib, PresetDataProvider& p, PresetManagerStyle style)
     : provider (&p), library (&lib), view (lib, p.getParentComponent(), this, std::move (style))
 {
@@ -147,7 +149,7 @@ void PresetManagerController::importPatchFile (const juce::File& file)
 void PresetManagerController::exportPatchFile (const juce::File& file, const juce::MemoryBlock& patch)
 {
     // written beside the old file and swapped in when complete, so a failed write loses nothing
-    file.replaceWithData (patch.getData(), patch.getSize());
+    veltora::SafeFileWriter::write (file, patch.getData(), patch.getSize());
 }
 
 void PresetManagerController::chooseFile (bool forSaving, const juce::String& title, std::function<void (const juce::File&)> done)

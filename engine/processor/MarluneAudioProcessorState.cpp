@@ -5,6 +5,7 @@
 #include "engine/storage/BinaryData.h"
 #include "engine/storage/BlockReader.h"
 #include "engine/storage/BlockWriter.h"
+#include "engine/storage/SafeFileWriter.h"
 
 #include <cmath>
 #include <iostream>
@@ -471,8 +472,8 @@ void MarluneAudioProcessor::savePluginStateFiles (std::function<void (bool)> onD
 
                 // each file goes to a temporary sibling first, so a failed save keeps what was there
                 const bool ok = modelOk && ! patchFile.isDirectory() && ! modelFile.isDirectory()
-                             && patchFile.replaceWithData (state.getData(), state.getSize())
-                             && modelFile.replaceWithData (model.getData(), model.getDataSize());
+                             && veltora::SafeFileWriter::write (patchFile, state.getData(), state.getSize())
+                             && veltora::SafeFileWriter::write (modelFile, model.getData(), model.getDataSize());
                 if (! ok)
                 {
                     std::cout << "export state error\n";

@@ -1,5 +1,6 @@
 #include "engine/storage/AppDataFolder.h"
 #include "engine/storage/PlatformDataRoot.h"
+#include "engine/storage/SafeFileWriter.h"
 #include "engine/storage/WindowsFileNames.h"
 
 #include <cstdio>
@@ -172,23 +173,8 @@ bool AppDataFolder::writeFile (const juce::String& relativeFolder, const juce::S
         return false;
 
     // The new content is written completely beside the target first; only a finished file replaces
-    // the old one, so a full disk or an interrupted write never loses the previous version. The
-    // temporary name keeps no listed extension, so a leftover is never taken for a preset or model.
-    juce::TemporaryFile temporary (target, dir.getNonexistentChildFile ("." + fileName, ".partial", false));
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return false;
-        if (data.getSize() > 0 && ! out.write (data.getData(), data.getSize()))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    if (temporary.getFile().getSize() != (juce::int64) data.getSize())
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
+    // the old one, so a full disk or an interrupted write never loses the previous version.
+    return SafeFileWriter::write (target, data.getData(), data.getSize());
 }
 
 } // namespace veltora
