@@ -113,7 +113,7 @@ namespace
         w->cycleLength = cycleLength;
         w->frequency = frequency;
         w->reservedValue = getFloat (record + 20);
-        w->gain = gain;
+        w->gain = juce::jlimit (Wave::lowestGain, Wave::highestGain, gain);
         w->sourceIndex = getInt (record + 28);
         std::memcpy (w->reservedBytes, record + 32, 8);
 

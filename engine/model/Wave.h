@@ -27,6 +27,15 @@ struct Wave
     }
     void storeGain (float g) noexcept { __atomic_store (&gain, &g, __ATOMIC_RELAXED); }
 
+    /** The gains a wave can come to have. The analysis stores 1 / peak of each cycle of a recording
+        it first scaled to its own peak and then high-passed at 60 Hz, which lifts no cycle above
+        about 2.43 times full scale (the filter's impulse response sums to less than that), so no
+        gain falls below 0.41; the normalisations only set gains of 1 and more. A gain of a million
+        plays at -120 dB, silence, and keeps the normalisations' rescaling of it finite. A model
+        file is read within these bounds: none plays a wave louder than a recording could. */
+    static constexpr float lowestGain = 0.4f;
+    static constexpr float highestGain = 1.0e6f;
+
     float cycleLength = 0.0f;
     float frequency = 0.0f;
     int16_t* samples = nullptr;

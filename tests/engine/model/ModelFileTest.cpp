@@ -255,6 +255,24 @@ TEST (ModelFile, HostileFilesFailAndLeaveTheModelAsItWas)
     EXPECT_TRUE (readBytes (model, good, true));
 }
 
+TEST (ModelFile, GainsAreReadWithinWhatARecordingCanGive)
+{
+    // a crafted gain far below any a recording gives would play its wave far above full scale
+    struct Case { float stored, read; };
+    const Case cases[] = {
+        { 1.0e-38f, Wave::lowestGain }, { 0.1f, Wave::lowestGain }, { 0.41f, 0.41f },
+        { 1.93f, 1.93f },               { 5.0e5f, 5.0e5f },         { 3.0e38f, Wave::highestGain },
+    };
+    for (const auto& c : cases)
+    {
+        auto bytes = smallModelFile();
+        poke (bytes, waves31 + 24, c.stored);
+        AudioModel model;
+        ASSERT_TRUE (model.readFromMemory (bytes.data(), bytes.size())) << c.stored;
+        EXPECT_EQ (model.buckets[31].waves[0]->gain, c.read) << c.stored;
+    }
+}
+
 TEST (ModelFile, WavesAreReadUpToTheLongestCycleAModelCanHold)
 {
     // (samples, cycle length): a wave without samples is silence; the analysis cuts cycles of up to

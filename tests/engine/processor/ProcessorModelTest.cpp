@@ -1,4 +1,6 @@
 #include "engine/processor/MarluneAudioProcessor.h"
+#include "tests/engine/model/ModelTestSupport.h"
+#include "tests/engine/processor/HeldNotePeak.h"
 #include "tests/support/EffectsOnProcessor.h"
 
 #include <gtest/gtest.h>
@@ -47,4 +49,42 @@ TEST (ProcessorModel, LoadsTheDefaultModelAndMixesTheAuditionAfterTheEffects)
     wet.processBlock (wetBuffer, midi);
     EXPECT_EQ (wetBuffer.getMagnitude (0, 0, n), 0.0f);
     EXPECT_EQ (wetBuffer.getMagnitude (1, 0, n), 0.0f);
+}
+
+// A model file sets each wave's level through its gain; no gain in a file, however small, plays a
+// wave louder than the smallest gain a recording can give.
+TEST (ProcessorModel, NoModelFilePlaysLouderThanItsGainsAllow)
+{
+    juce::TemporaryFile root;
+    root.getFile().createDirectory();
+    {
+        MarluneAudioProcessor p (root.getFile());
+        // without the saturating filter the voices are linear in the wave's level
+        p.getParameterObject (veltora::ParameterTable::filterEnabled)->setValueNotifyingHost (0.0f);
+        const auto file = root.getFile().getChildFile ("crafted.vemodel");
+
+        // full-scale sine cycles at 440 Hz, every one with the given gain; the peak of a held A
+        const auto peakWithGain = [&] (float gain)
+        {
+            AudioModel crafted;
+            modeltest::fillBucket (crafted, 31, 4, 100, gain);
+            crafted.updateZones();
+            file.deleteFile();
+            {
+                juce::FileOutputStream out (file);
+                EXPECT_TRUE (crafted.writeToStream (out));
+            }
+            EXPECT_TRUE (p.loadModelFile (file, MarluneAudioProcessor::absoluteModel));
+            return heldNotePeak (p, 69, 127, 16);
+        };
+
+        const float fullScale = peakWithGain (1.0f);
+        ASSERT_GT (fullScale, 0.01f);
+        for (float gain : { 1.0e-38f, 1.0e-6f, 0.1f, Wave::lowestGain, 0.5f, 2.0f })
+        {
+            const float allowed = fullScale / std::max (gain, Wave::lowestGain);
+            EXPECT_NEAR (peakWithGain (gain), allowed, allowed * 0.02f) << "gain " << gain;
+        }
+    }
+    root.getFile().deleteRecursively();
 }
