@@ -53,9 +53,9 @@ std::unique_ptr<juce::MemoryBlock> MarluneEditorPresets::getState()
     return block;
 }
 
-void MarluneEditorPresets::setState (const void* data, int size)
+bool MarluneEditorPresets::setState (const void* data, int size)
 {
-    processor.loadState (data, size, true);
+    return processor.loadCompleteState (data, size, true);
 }
 
 //==================================================================================================

@@ -33,7 +33,7 @@ public:
 
     // the state provider
     std::unique_ptr<juce::MemoryBlock> getState() override;
-    void setState (const void* data, int size) override;
+    bool setState (const void* data, int size) override;
     juce::Component* getEditorComponent() override { return &editor; }
     juce::Component* getParentComponent() override { return &editor; }
 

@@ -49,11 +49,10 @@ void PresetManagerController::setNextButtonOffset (juce::Point<int> offset)
 //==================================================================================================
 bool PresetManagerController::loadPreset (int category, int index)
 {
+    // a file that is missing, is no patch or holds a damaged state changes nothing
     auto block = library->loadPresetData (category, index);
-    if (block == nullptr)
+    if (block == nullptr || ! provider->setState (block->getData(), (int) block->getSize()))
         return false;
-
-    provider->setState (block->getData(), (int) block->getSize());
 
     const auto categories = library->getCategories();
     const auto& c = categories.getReference (category);
@@ -137,9 +136,9 @@ std::unique_ptr<juce::MemoryBlock> PresetManagerController::readPatchFile (const
 
 void PresetManagerController::importPatchFile (const juce::File& file)
 {
-    if (auto patch = readPatchFile (file))
+    auto patch = readPatchFile (file);
+    if (patch != nullptr && provider->setState (patch->getData(), (int) patch->getSize()))
     {
-        provider->setState (patch->getData(), (int) patch->getSize());
         library->setExternalPresetName (file.getFileName());
         view.showExternalPreset();
     }
@@ -204,9 +203,9 @@ void PresetManagerController::presetFileChanged (const char* pathOrCommand)
     }
 
     const juce::File file = juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
-    if (auto patch = readPatchFile (file))
+    auto patch = readPatchFile (file);
+    if (patch != nullptr && provider->setState (patch->getData(), (int) patch->getSize()))
     {
-        provider->setState (patch->getData(), (int) patch->getSize());
         library->setExternalPresetName (importedPresetName);
         view.showExternalPreset();
     }

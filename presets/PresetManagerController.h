@@ -22,7 +22,9 @@ public:
         virtual ~PresetDataProvider() = default;
         /** The plug-in's present state block, as a patch file holds it. */
         virtual std::unique_ptr<juce::MemoryBlock> getState() = 0;
-        virtual void setState (const void* data, int size) = 0;
+        /** Applies a patch's state block whole; false, with nothing changed, when it is refused
+            (a state cut short or otherwise damaged). */
+        virtual bool setState (const void* data, int size) = 0;
         virtual juce::Component* getEditorComponent() = 0;
         /** The component the browser opens over. */
         virtual juce::Component* getParentComponent() = 0;

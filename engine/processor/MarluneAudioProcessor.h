@@ -192,10 +192,15 @@ public:
     // ---- host state block ----
     /** Appends the state block; forPatchFile leaves out the two trailing preset hashes. */
     void saveState (juce::MemoryBlock& block, bool forPatchFile);
-    /** Applies a state block. False when the block ended right after the parameters (only they
-        were set) or held a damaged envelope size (what came before it was set, every later field
-        keeps its present value). Message thread. */
+    /** Applies a state block. A block may end anywhere (a host's state cut short): every field it
+        holds whole is set and every other keeps its present value, as after a damaged envelope
+        size, whose later fields cannot be found. False when the block did not reach its last field.
+        Message thread. */
     bool loadState (const void* data, int size, bool isPatchFile);
+    /** Applies a state block whole or not at all: one that ends before its last field, or whose
+        envelope sizes do not fit it, is refused (false) and nothing changes. For patches and state
+        files the user picks, which are a whole sound or damaged. */
+    bool loadCompleteState (const void* data, int size, bool isPatchFile);
     PresetLibrary& getPresetLibrary() noexcept { return *presetLibrary; }
     const veltora::AppDataFolder& getAppDataFolder() const noexcept { return folders; }
 

@@ -69,6 +69,36 @@ namespace
     {
         return path.replaceCharacter ('/', juce::File::getSeparatorChar());
     }
+
+    // the parameters, the reserved floats, the makeup gain and the two matrices
+    constexpr size_t bytesBeforeEnvelopes = (size_t) (veltora::ParameterTable::numParameters + numReservedFloats + 1 + 2 * 16) * 4;
+    // the layers (three numbers each), their mask, the two controller slots, the two key-range ends,
+    // the four curves and the voice mode, then four one-byte switches and the reverb character
+    constexpr size_t bytesAfterModelReference = (size_t) (numLayers * 3 + 1 + 2 + 2 + 4 + 1) * 4 + 4 * 1 + 4;
+
+    /** True when the block holds every field up to the last effect switch, with envelope sizes that
+        fit both the block and the reader's scratch buffer and a terminated model path. */
+    bool holdsWholeState (const void* data, size_t size, int largestEnvelope)
+    {
+        BlockReader in (data, size);
+        if (! in.holds (bytesBeforeEnvelopes))
+            return false;
+        in.skip (bytesBeforeEnvelopes);
+        for (int e = 0; e < 4; ++e)
+        {
+            if (! in.holds (4))
+                return false;
+            const int blobSize = in.readInt();
+            if (blobSize < 0 || blobSize > largestEnvelope || ! in.holds ((size_t) blobSize))
+                return false;
+            in.skip ((size_t) blobSize);
+        }
+        if (! in.holds (4) || ! in.holdsText (4))
+            return false;
+        in.skip (4);
+        in.readString();
+        return in.holds (bytesAfterModelReference);
+    }
 }
 
 //==================================================================================================
@@ -148,7 +178,11 @@ bool MarluneAudioProcessor::loadState (const void* data, int size, bool isPatchF
     stopAllSound();
     requestEffectResets();
 
-    for (int i = 0; i < veltora::ParameterTable::numParameters && ! in.isExhausted(); ++i)
+    // Every field is read only when the data holds it whole: a block cut short (even inside a
+    // number) leaves the fields from the cut on as they are, never reading them as zeros, which
+    // would silence the layers.
+    int i = 0;
+    for (; i < veltora::ParameterTable::numParameters && in.holds (4); ++i)
     {
         float v = in.readFloat();
         // negative values stand for the default; NaN takes it too, the rest is clamped
@@ -157,12 +191,21 @@ bool MarluneAudioProcessor::loadState (const void* data, int size, bool isPatchF
         parameters[i]->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, v));
     }
 
-    if (in.isExhausted())
+    if (i < veltora::ParameterTable::numParameters || in.isExhausted())
         return false;
 
     const bool whole = applySettingsAfterParameters (in, isPatchFile);
+    // the effect smoothers start at what was read, wherever the block ended
+    smootherResetPending.store (true);
     sendChangeMessage();
     return whole;
+}
+
+bool MarluneAudioProcessor::loadCompleteState (const void* data, int size, bool isPatchFile)
+{
+    if (data == nullptr || size <= 0 || ! holdsWholeState (data, (size_t) size, stateScratchSize))
+        return false;
+    return loadState (data, size, isPatchFile);
 }
 
 bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool isPatchFile)
@@ -171,17 +214,25 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
 
     in.skip (numReservedFloats * 4);
 
+    if (! in.holds (4))
+        return false;
     synth.makeupGain.store (makeupGainRange (finiteOr (in.readFloat(), 1.0f)));
     synth.updateActiveLayers();
 
-    readMatrix (in, synth.getModulationMatrix(), scratch);
-    readMatrix (in, synth.getLfoModulationMatrix(), scratch);
+    for (auto* matrix : { &synth.getModulationMatrix(), &synth.getLfoModulationMatrix() })
+    {
+        if (! in.holds (64))
+            return false;
+        readMatrix (in, *matrix, scratch);
+    }
 
     // envelope blobs: a size that is negative, beyond the scratch buffer or beyond the data is
     // damaged, and nothing after it can be trusted to line up, so the reading ends there and every
     // later field keeps its present value
     for (int e = 0; e < 4; ++e)
     {
+        if (! in.holds (4))
+            return false;
         const int blobSize = in.readInt();
         if (blobSize < 0 || blobSize > stateScratchSize || (size_t) blobSize > in.getRemaining())
             return false;
@@ -202,6 +253,11 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
             envelope->rebuildStageIndex();
         }
     }
+
+    // a model reference cut short would name some other file: it keeps the present model and, as the
+    // data ends within it, so does every later field
+    if (! in.holds (4) || ! in.holdsText (4))
+        return false;
 
     // the model reference; a block that ends before it keeps the present model
     if (! in.isExhausted())
@@ -242,11 +298,14 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
         }
     }
 
-    // layers: validated whole in a local copy before the voices see them
+    // layers: validated whole in a local copy before the voices see them; the mask, when the data
+    // ends before it, stays as it is
+    if (! in.holds ((size_t) numLayers * 12))
+        return false;
     veltora::VoiceLayer layers[numLayers];
     {
-        const size_t got = in.readBytes (scratch, (size_t) numLayers * 12);
-        BlockReader layerBytes (scratch, got);
+        in.readBytes (scratch, (size_t) numLayers * 12);
+        BlockReader layerBytes (scratch, (size_t) numLayers * 12);
         for (auto& layer : layers)
         {
             layer.gainLeft = layerBytes.readFloat();
@@ -257,32 +316,56 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
             layer.pitchRatio = pitchRatioRange (finiteOr (layer.pitchRatio, 1.0f));
         }
     }
-    const int mask = in.readInt() & 0xf;
+    const bool maskFollows = in.holds (4);
+    const int mask = maskFollows ? in.readInt() & 0xf : synth.getLayerEnableMask();
     synth.setVoiceLayers (layers, mask);
     synth.updateActiveLayers();
+    if (! maskFollows)
+        return false;
 
-    synth.ccSlotA.store (juce::jlimit (0, 127, (int) in.readInt()));
-    synth.ccSlotB.store (juce::jlimit (0, 127, (int) in.readInt()));
+    for (auto* slot : { &synth.ccSlotA, &synth.ccSlotB })
+    {
+        if (! in.holds (4))
+            return false;
+        slot->store (juce::jlimit (0, 127, (int) in.readInt()));
+    }
 
+    // the key range is one setting of two numbers
+    if (! in.holds (8))
+        return false;
     const int low = juce::jlimit (0, 127, (int) in.readInt());
     const int high = juce::jlimit (0, 127, (int) in.readInt());
     if (high - low > 1)
         synth.setKeyRange (low, high);
 
     for (auto& curve : synth.sourceCurves)
+    {
+        if (! in.holds (4))
+            return false;
         curve.store (sourceCurveRange (finiteOr (in.readFloat(), 1.0f)));
+    }
 
+    if (! in.holds (4))
+        return false;
     const int mode = juce::jlimit (0, 2, (int) in.readInt());
     if (mode != synth.getVoiceMode())
         synth.setVoiceMode (mode);
 
+    if (! in.holds (1))
+        return false;
     setReverbOff (in.readBool());
+    if (! in.holds (4))
+        return false;
     setReverbCharacter (in.readInt());
+    if (! in.holds (1))
+        return false;
     setDelayOff (in.readBool());
+    if (! in.holds (1))
+        return false;
     setDelayFilterLowPass (in.readBool());
+    if (! in.holds (1))
+        return false;
     setEqOff (in.readBool());
-
-    smootherResetPending.store (true);
 
     if (! isPatchFile)
     {
@@ -307,11 +390,10 @@ void MarluneAudioProcessor::loadDefaultPatch()
     if (presetLibrary->selectPresetByName (defaultPatchCategory, defaultPatchName))
     {
         const auto current = presetLibrary->getCurrentPreset();
-        if (auto data = presetLibrary->loadPresetData (current.categoryIndex, current.presetIndex))
-        {
-            loadState (data->getData(), (int) data->getSize(), true);
+        // a damaged default patch is refused whole, and the compiled-in state takes its place
+        auto data = presetLibrary->loadPresetData (current.categoryIndex, current.presetIndex);
+        if (data != nullptr && loadCompleteState (data->getData(), (int) data->getSize(), true))
             return;
-        }
     }
 
     int size = 0;
@@ -535,8 +617,10 @@ void MarluneAudioProcessor::loadPluginStateFile (std::function<void (bool, const
             if (data == nullptr || ! presetLibrary->isValidPresetData (*data))
                 return finish (false, "Error loading file");
 
+            // a chosen file is a whole sound or damaged: a cut one changes nothing
             presetLibrary->stripHeader (*data);
-            setStateInformation (data->getData(), (int) data->getSize());
+            if (! loadCompleteState (data->getData(), (int) data->getSize(), false))
+                return finish (false, "Error loading file");
             finish (true, chosen.getFileName());
         });
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
+
 /** Reads little-endian fields from a block of bytes and never past its end: a number read beyond the
     end is 0, a bool false and a text empty. Stored state, patches and models are read through it. */
 class BlockReader
@@ -13,6 +15,15 @@ public:
     size_t getPosition() const noexcept { return position; }
     size_t getRemaining() const noexcept { return size - position; }
     bool isExhausted() const noexcept { return position >= size; }
+    /** The next `count` bytes all lie within the data: a field of that size can be read whole. */
+    bool holds (size_t count) const noexcept { return count <= getRemaining(); }
+    /** A text (up to its zero byte) starts `offset` bytes further on and ends within the data. */
+    bool holdsText (size_t offset = 0) const noexcept
+    {
+        if (! holds (offset + 1))
+            return false;
+        return std::memchr (bytes + position + offset, 0, getRemaining() - offset) != nullptr;
+    }
 
     juce::int32 readInt() noexcept
     {

@@ -20,7 +20,7 @@ struct RecordingProvider : public PresetManagerController::PresetDataProvider
         processor.saveState (*block, true);
         return block;
     }
-    void setState (const void* data, int size) override { processor.loadState (data, size, true); }
+    bool setState (const void* data, int size) override { return processor.loadCompleteState (data, size, true); }
     juce::Component* getEditorComponent() override { return &parent; }
     juce::Component* getParentComponent() override { return &parent; }
     void presetLoaded (int categoryHash, int presetHash) override { loadedHashes.addArray ({ categoryHash, presetHash }); }

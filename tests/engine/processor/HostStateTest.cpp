@@ -1,11 +1,15 @@
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "engine/storage/BinaryData.h"
+#include "tests/engine/processor/HeldNotePeak.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #if JUCE_LINUX || JUCE_MAC
  #include <sys/stat.h>
@@ -73,6 +77,67 @@ namespace
     {
         for (int i = 0; i < 4; ++i)
             static_cast<juce::uint8*> (block.getData())[offset + (size_t) i] = (juce::uint8) ((juce::uint32) value >> (8 * i));
+    }
+
+    /** One setting of a whole state block, as the reader applies it: the bytes from begin to end. */
+    struct Setting
+    {
+        std::string name;
+        size_t begin, end;
+    };
+
+    /** The settings of a complete state block, in order (the reserved floats, never read, left out).
+        Settings of more than one number (a matrix, the layers, the key range, the model reference)
+        are applied together. */
+    std::vector<Setting> settingsOf (const juce::MemoryBlock& block)
+    {
+        const auto* d = static_cast<const char*> (block.getData());
+        std::vector<Setting> settings;
+        size_t pos = 0;
+        const auto add = [&] (std::string name, size_t size)
+        {
+            settings.push_back ({ std::move (name), pos, pos + size });
+            pos += size;
+        };
+        for (int i = 0; i < veltora::ParameterTable::numParameters; ++i)
+            add ("parameter " + std::to_string (i), 4);
+        pos += 27 * 4;
+        add ("makeup gain", 4);
+        add ("matrix", 64);
+        add ("LFO matrix", 64);
+        for (const char* envelope : { "pitch envelope", "gain envelope", "filter envelope", "depth envelope" })
+            add (envelope, 4 + (size_t) juce::ByteOrder::littleEndianInt (d + pos));
+        add ("model reference", 4 + std::strlen (d + pos + 4) + 1);
+        add ("layers", 48);
+        add ("layer mask", 4);
+        add ("controller A", 4);
+        add ("controller B", 4);
+        add ("key range", 8);
+        for (int c = 0; c < 4; ++c)
+            add ("source curve " + std::to_string (c), 4);
+        add ("voice mode", 4);
+        add ("reverb off", 1);
+        add ("reverb character", 4);
+        add ("delay off", 1);
+        add ("delay low-pass", 1);
+        add ("equaliser off", 1);
+        return settings;
+    }
+
+    juce::MemoryBlock compiledInState()
+    {
+        int size = 0;
+        const char* state = BinaryData::getNamedResource ("Init_vepatch", size);
+        return state != nullptr ? juce::MemoryBlock (state, (size_t) size) : juce::MemoryBlock();
+    }
+
+    /** The first n bytes in a block of exactly that size, so a read past them is caught by the
+        sanitizers. */
+    juce::HeapBlock<char> prefixOf (const juce::MemoryBlock& block, size_t n)
+    {
+        juce::HeapBlock<char> prefix (n + 1);
+        std::memcpy (prefix.get(), block.getData(), n);
+        return prefix;
     }
 
     /** Moves every saved field of a processor away from its default. */
@@ -408,6 +473,94 @@ TEST_F (StateFixture, EveryPrefixOfAValidBlockLoadsWithoutHarm)
     }
     EXPECT_TRUE (p->loadState (block.getData(), (int) block.getSize(), false));
     EXPECT_EQ (save (*p), block);
+}
+
+// A host's state may end anywhere (a project saved by a broken host, a file cut short): every
+// setting it holds whole is applied, every other one, even one cut in the middle of a number, keeps
+// the value it had; nothing reads as zero.
+TEST_F (StateFixture, AStateCutAnywhereKeepsEverySettingItDoesNotHoldWhole)
+{
+    const auto init = compiledInState();
+    ASSERT_EQ (init.getSize(), 1113u);
+    const auto cutPoints = settingsOf (init);
+
+    auto p = makeProcessor();
+    changeEverything (*p);
+    const auto before = save (*p, true);
+    ASSERT_TRUE (p->loadState (init.getData(), (int) init.getSize(), false));
+    const auto whole = save (*p, true);
+    const auto beforeSettings = settingsOf (before), wholeSettings = settingsOf (whole);
+    ASSERT_EQ (beforeSettings.size(), cutPoints.size());
+
+    for (size_t n = 0; n <= init.getSize(); ++n)
+    {
+        SCOPED_TRACE (testing::Message() << "cut at " << n);
+        ASSERT_TRUE (p->loadState (before.getData(), (int) before.getSize(), true));
+        const auto prefix = prefixOf (init, n);
+        EXPECT_EQ (p->loadState (prefix.get(), (int) n, false), n >= cutPoints.back().end);
+
+        const auto after = save (*p, true);
+        const auto afterSettings = settingsOf (after);
+        for (size_t k = 0; k < cutPoints.size(); ++k)
+        {
+            const bool held = cutPoints[k].end <= n;
+            const auto& source = held ? whole : before;
+            const auto& at = held ? wholeSettings[k] : beforeSettings[k];
+            ASSERT_EQ (bytes (after, afterSettings[k].begin, afterSettings[k].end), bytes (source, at.begin, at.end))
+                << cutPoints[k].name << (held ? " should come from the state" : " should keep its value");
+        }
+    }
+}
+
+TEST_F (StateFixture, AStateCutShortNeverSilencesTheInstrument)
+{
+    // cut at the first envelope, at the model reference, inside its type and inside its path: the
+    // layers and their mask after the cut used to read as zeros
+    const auto init = compiledInState();
+    for (size_t cut : { 560, 992, 994, 1001 })
+    {
+        SCOPED_TRACE (cut);
+        auto p = makeProcessor();
+        const float sounding = heldNotePeak (*p, 60, 100, 12);
+        ASSERT_GT (sounding, 0.01f);
+        const auto prefix = prefixOf (init, cut);
+        EXPECT_FALSE (p->loadState (prefix.get(), (int) cut, false));
+        EXPECT_NEAR (heldNotePeak (*p, 60, 100, 12), sounding, sounding * 0.05f);
+    }
+}
+
+// A patch is a whole sound or damaged: one cut short (its header fixed up to match) or with a
+// damaged envelope size is refused and nothing changes, where a host's state would be applied in part.
+TEST_F (StateFixture, APatchThatIsNotWholeIsRefusedAndChangesNothing)
+{
+    auto source = makeProcessor();
+    changeEverything (*source);
+    const auto patch = save (*source, true);
+
+    auto p = makeProcessor();
+    const auto before = save (*p, true);
+    for (size_t n = 0; n < patch.getSize(); ++n)
+    {
+        const auto prefix = prefixOf (patch, n);
+        ASSERT_FALSE (p->loadCompleteState (prefix.get(), (int) n, true)) << "cut at " << n;
+        ASSERT_EQ (save (*p, true), before) << "cut at " << n;
+    }
+
+    const juce::int32 damagedSizes[] = { -1, 32769, (juce::int32) patch.getSize() };
+    for (int e = 0; e < 4; ++e)
+        for (auto size : damagedSizes)
+        {
+            auto damaged = patch;
+            putInt (damaged, envelopeOffset (damaged, e), size);
+            EXPECT_FALSE (p->loadCompleteState (damaged.getData(), (int) damaged.getSize(), true)) << e << ": " << size;
+            EXPECT_EQ (save (*p, true), before);
+        }
+
+    // whatever follows the last setting of a patch is not read
+    auto longer = patch;
+    longer.append ("\x01\x02\x03", 3);
+    EXPECT_TRUE (p->loadCompleteState (longer.getData(), (int) longer.getSize(), true));
+    EXPECT_EQ (save (*p, true), patch);
 }
 
 TEST_F (StateFixture, MissingModelKeepsTheOldOneAndIsReported)
