@@ -49,7 +49,7 @@ void PMSaveAs::setPendingState (std::unique_ptr<juce::MemoryBlock> state, int ca
 
 void PMSaveAs::updateButtons()
 {
-    const auto name = nameField.getText();
+    const auto name = typedName();
     const bool wasEnabled = saveButton.enabled;
     juce::String status;
 
@@ -83,6 +83,12 @@ void PMSaveAs::updateButtons()
     }
 }
 
+juce::String PMSaveAs::typedName() const
+{
+    // spaces around a name are not part of it, as a file manager takes them
+    return nameField.getText().trim();
+}
+
 void PMSaveAs::showSaveFailed()
 {
     statusText = saveFailedText;
@@ -94,7 +100,7 @@ void PMSaveAs::confirm()
     if (delegate == nullptr)
         return;
     // a failed save keeps the state, so the user can try another name without losing it
-    if (delegate->saveAsConfirmed (targetCategory, nameField.getText(), pendingState.get()))
+    if (delegate->saveAsConfirmed (targetCategory, typedName(), pendingState.get()))
         pendingState.reset();
 }
 

@@ -58,6 +58,8 @@ public:
 private:
     juce::Point<float> centre() const;
     juce::Rectangle<int> statusArea() const;
+    /** The field's text without the spaces around it: the name that is checked and saved. */
+    juce::String typedName() const;
     void confirm();
     void cancel();
 

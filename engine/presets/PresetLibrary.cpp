@@ -314,8 +314,10 @@ bool PresetLibrary::savePreset (juce::MemoryBlock& data, const juce::String& nam
     return false;
 }
 
-juce::File PresetLibrary::getSaveTarget (const juce::String& name, int k) const
+juce::File PresetLibrary::getSaveTarget (const juce::String& typedName, int k) const
 {
+    // spaces around a typed name are not part of the file's name
+    const auto name = typedName.trim();
     if (! juce::isPositiveAndBelow (k, categories.size()) || ! categories.getReference (k).isUserCategory
         || ! isAcceptableFileName (name))
         return {};
@@ -333,14 +335,13 @@ bool PresetLibrary::deletePreset (int k, int i)
     if (! juce::isPositiveAndBelow (k, categories.size()) || ! categories.getReference (k).isUserCategory)
         return false;
 
+    // a delete that fails (a read-only folder, something in the file's place) changes nothing: the
+    // preset stays listed and, when it is the current one, current
+    if (! isInRange (k, i) || ! categories.getReference (k).presets.getReference (i).file.deleteFile())
+        return false;
+
     if (current.valid && current.categoryIndex == k && current.presetIndex == i)
         current.valid = false;
-
-    if (! isInRange (k, i))
-        return false;
-
-    if (! categories.getReference (k).presets.getReference (i).file.deleteFile())
-        return false;
     scanCategory (k);
     return true;
 }

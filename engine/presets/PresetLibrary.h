@@ -39,8 +39,9 @@ public:
     void addHeader (juce::MemoryBlock& block) const;
     std::unique_ptr<juce::MemoryBlock> validatePresetData (const void* data, size_t size) const;
 
-    /** Writes `data` (which receives the header) as a user preset called `name`; false for any other
-        category, for a name that cannot be a file name, or when the write fails. */
+    /** Writes `data` (which receives the header) as a user preset called `name` (without the spaces
+        around it); false for any other category, for a name that cannot be a file name, or when
+        the write fails. */
     bool savePreset (juce::MemoryBlock& data, const juce::String& name, int category);
     /** The file `savePreset` would write for `name`: a listed preset whose file name differs only in
         letter case keeps its own file. Empty for a name or category it refuses. */

@@ -1,5 +1,9 @@
 #include "tests/support/PresetBrowserFixture.h"
 
+#include <cstring>
+#include <functional>
+#include <iostream>
+
 // The preset browser on a real processor and a temporary product folder, driven by mouse clicks.
 
 TEST_F (PresetBrowserFixture, ListsCategoriesAndLoadsTheClickedPreset)
@@ -100,6 +104,53 @@ TEST_F (PresetBrowserFixture, APresetWhoseFileVanishedChangesNothing)
     EXPECT_EQ (selectedRowIndex (view().getPresetList()), 0) << "the loaded preset keeps the mark";
 }
 
+TEST_F (PresetBrowserFixture, APatchWithADamagedStateChangesNothing)
+{
+    writeLibrary();
+    openWindow();
+    reveal();
+    click (row (view().getCategoryList(), "User Presets"));
+    click (row (view().getPresetList(), "Mine"));
+    setMarker (0.9f);
+    juce::MemoryBlock hostState;
+    processor->getStateInformation (hostState);
+
+    // damaged after the scan: Pad's state cut inside its envelopes behind a header that tells the
+    // cut size, MyPad's cut the same way behind its old header, which now claims more than is there
+    const auto cut = [this] (const juce::String& name, bool fixHeader)
+    {
+        const auto file = userFolder().getChildFile (name);
+        juce::MemoryBlock data;
+        ASSERT_TRUE (file.loadFileAsData (data));
+        data.setSize (16 + 700);
+        if (fixHeader)
+        {
+            const juce::uint32 size = 16 + 700;
+            std::memcpy (static_cast<char*> (data.getData()) + 12, &size, 4);
+        }
+        ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+    };
+    cut ("Pad.vepatch", true);
+    cut ("My.Pad.vepatch", false);
+
+    for (const char* name : { "Pad", "MyPad" })
+    {
+        SCOPED_TRACE (name);
+        click (row (view().getPresetList(), name));
+        EXPECT_NEAR (marker(), 0.9f, 1e-6f);
+        juce::MemoryBlock now;
+        processor->getStateInformation (now);
+        EXPECT_EQ (now, hostState);
+        EXPECT_EQ (library().getCurrentPreset().name, "Mine");
+        EXPECT_TRUE (library().getCurrentPreset().valid);
+        EXPECT_EQ (view().getPresetBar().shownPreset.name, "Mine");
+        EXPECT_EQ (selectedRowIndex (view().getPresetList()), 0) << "the loaded preset keeps the mark";
+    }
+    click (view().getPresetBar().nextButton);
+    EXPECT_EQ (library().getCurrentPreset().name, "Mine") << "next stops at the damaged preset";
+    EXPECT_NEAR (marker(), 0.9f, 1e-6f);
+}
+
 TEST_F (PresetBrowserFixture, SaveAsCreatesAUserPresetAndOverwriteAsks)
 {
     writeLibrary();
@@ -190,6 +241,30 @@ TEST_F (PresetBrowserFixture, TypedNamesNeverReplaceSilently)
     const auto after = userFiles();
     EXPECT_EQ (after.size(), before.size()) << "Overwrite replaced Pad.vepatch itself";
     EXPECT_EQ (library().getCurrentPreset().file.getFileName(), "Pad.vepatch");
+}
+
+TEST_F (PresetBrowserFixture, SpacesAroundATypedNameAreNotPartOfIt)
+{
+    writeLibrary();
+    openWindow();
+    reveal();
+    auto& form = view().getSaveAsForm();
+
+    click (view().getPanel().saveAsButton);
+    type (form, "  Pad ");
+    EXPECT_TRUE (form.overwriteButton.isVisible()) << "the preset Pad is there";
+    type (form, " x  ");
+    EXPECT_TRUE (form.saveButton.isVisible());
+    EXPECT_FALSE (form.saveButton.enabled) << "one character is too short a name";
+    type (form, "  Lead  ");
+    ASSERT_TRUE (form.saveButton.isVisible() && form.saveButton.enabled);
+    click (form.saveButton);
+
+    EXPECT_FALSE (shown (form));
+    EXPECT_TRUE (userFolder().getChildFile ("Lead.vepatch").existsAsFile());
+    EXPECT_EQ (userFiles().size(), 4u);
+    EXPECT_EQ (library().getCurrentPreset().name, "Lead");
+    EXPECT_EQ (rowTexts (view().getPresetList()), juce::StringArray ({ "Lead", "Mine", "MyPad", "Pad" }));
 }
 
 TEST_F (PresetBrowserFixture, SaveRewritesTheCurrentPresetsOwnFile)
@@ -312,6 +387,69 @@ TEST_F (PresetBrowserFixture, DeleteAsksAndRemovesOnlyUserPresets)
     // a factory preset is never deleted, even when asked directly
     controller().deletePreset (0, 0);
     EXPECT_TRUE (product().getChildFile ("Factory Presets/01_Natural Voices/01_Init.vepatch").existsAsFile());
+}
+
+// A delete that fails changes nothing: the file and the list stay, and so does the current preset
+// with everything that follows it (the bar, its buttons, Save and the host state's reference).
+TEST_F (PresetBrowserFixture, AFailedDeleteChangesNothing)
+{
+    const auto mine = [this] { return userFolder().getChildFile ("Mine.vepatch"); };
+    struct Way
+    {
+        const char* what;
+        std::function<bool()> block;   // false when it cannot stop a delete here
+    };
+    const Way ways[] = {
+        { "a read-only folder", [this]
+          {
+              userFolder().setReadOnly (true);
+              const auto probe = userFolder().getChildFile ("probe");
+              const bool binds = ! probe.create().wasOk();
+              probe.deleteFile();
+              return binds;
+          } },
+        // stops root as well: a folder that is not empty is not deleted as a file
+        { "a folder in the file's place", [mine]
+          {
+              return mine().deleteFile() && mine().getChildFile ("inside").create().wasOk();
+          } },
+    };
+
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.what);
+        window.reset();
+        processor.reset();
+        userFolder().setReadOnly (false, true);
+        userFolder().deleteRecursively();
+        writeLibrary();
+        openWindow();
+        reveal();
+        click (row (view().getCategoryList(), "User Presets"));
+        click (row (view().getPresetList(), "Mine"));
+        if (! way.block())
+        {
+            std::cout << "skipped " << way.what << ": it does not stop a delete for this user\n";
+            continue;
+        }
+
+        click (row (view().getPresetList(), "Mine").getDeleteButton());
+        click (view().getDialogue().deleteButton);
+        EXPECT_TRUE (mine().exists());
+        EXPECT_EQ (rowTexts (view().getPresetList()), juce::StringArray ({ "Mine", "MyPad", "Pad" }));
+        EXPECT_TRUE (library().getCurrentPreset().valid);
+        EXPECT_EQ (library().getCurrentPreset().name, "Mine");
+
+        // the window refreshes the browser after every change of the processor
+        controller().showCurrentPreset();
+        EXPECT_TRUE (view().getPresetBar().shownPreset.valid);
+        EXPECT_TRUE (view().getPresetBar().nextButton.enabled);
+        EXPECT_TRUE (view().getPanel().saveButton.enabled);
+        juce::MemoryBlock hostState, patch;
+        processor->getStateInformation (hostState);
+        processor->saveState (patch, true);
+        EXPECT_EQ (hostState.getSize(), patch.getSize() + 8) << "the host state names the preset";
+    }
 }
 
 TEST_F (PresetBrowserFixture, NoValidPresetShowsAnEmptyBrowser)

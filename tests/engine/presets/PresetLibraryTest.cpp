@@ -1,4 +1,5 @@
 #include "engine/presets/PresetLibrary.h"
+#include "engine/storage/SafeFileWriter.h"
 #include "tests/support/NamedPipe.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,21 @@ TEST_F (LibraryFixture, DeleteOnlyInTheUserCategory)
     EXPECT_EQ (library.getCategories()[1].presets.size(), 1);
     EXPECT_EQ (library.getCategories()[1].presets[0].name, "B");
     EXPECT_FALSE (library.deletePreset (1, 5));
+}
+
+TEST_F (LibraryFixture, AnUnfinishedWriteIsNeverListed)
+{
+    // what a crash in the middle of a save leaves beside the presets: a complete patch even, under
+    // the writer's temporary name
+    writeValid ("User Presets/A.vepatch");
+    const auto user = product().getChildFile ("User Presets");
+    const auto leftover = veltora::SafeFileWriter::makeTemporaryFile (user);
+    ASSERT_TRUE (user.getChildFile ("A.vepatch").copyFileTo (leftover));
+
+    PresetLibrary library ("Factory Presets", "User Presets", folders());
+    const auto presets = library.getCategories().getLast().presets;
+    ASSERT_EQ (presets.size(), 1);
+    EXPECT_EQ (presets[0].name, "A");
 }
 
 TEST_F (LibraryFixture, HasNextAtTheEnds)
