@@ -1,5 +1,6 @@
 // Replays every kept fuzz input (tests/fuzzcorpus) through the three readers of outside input.
-// An input that once crashed a reader lives there for good.
+// An input that once crashed a reader lives there for good. The valid seeds (a state, a patch, small
+// models) give the fuzzers inputs that pass every check, so mutations of them reach what lies behind.
 
 #include "engine/model/AudioModel.h"
 #include "engine/presets/PresetLibrary.h"
@@ -54,7 +55,19 @@ TEST (FuzzRegression, KeptInputsPassEveryReaderWithoutHarm)
                 processor.loadState (stripped->getData(), (int) stripped->getSize(), true);
                 renderNotes();
             }
-            model.readFromMemory (data.getData(), data.getSize());
+            const bool modelRead = model.readFromMemory (data.getData(), data.getSize());
+
+            // the valid seeds stay valid, or the fuzzers would no longer start deep in the readers
+            const auto name = file.getFileName();
+            if (name.startsWith ("valid-model"))
+                EXPECT_TRUE (modelRead);
+            if (name == "default-state.bin")
+                EXPECT_TRUE (processor.loadCompleteState (data.getData(), (int) data.getSize(), false));
+            if (name == "factory-patch.bin")
+            {
+                const auto state = library.validatePresetData (data.getData(), data.getSize());
+                EXPECT_TRUE (state != nullptr && processor.loadCompleteState (state->getData(), (int) state->getSize(), true));
+            }
         }
     }
     tempRoot.getFile().deleteRecursively();
