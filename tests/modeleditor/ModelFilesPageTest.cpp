@@ -1,6 +1,7 @@
 // Saving, reverting, opening and deleting model files from the model page and the model browser,
 // on a real editor over the test run's own product folder.
 
+#include "engine/storage/SafeFileWriter.h"
 #include "tests/editor/EditorTestFixture.h"
 #include "tests/support/GuiTestHelpers.h"
 
@@ -102,6 +103,31 @@ TEST_F (ModelFiles, SaveAsTakesOnlyNamesInsideTheUserFolder)
         EXPECT_TRUE (page().isShown());
     }
     EXPECT_TRUE (userModels().getChildFile ("Pads.vemodel").isDirectory());
+}
+
+TEST_F (ModelFiles, ALongNameSavesAndAnUnfinishedSaveIsNeverListed)
+{
+    // 243 characters and the extension come near the file system's limit of 255; the save's
+    // temporary file beside the target must not be what fails
+    const auto longName = juce::String::repeatedString ("Choir", 49).substring (0, 243);
+    page().setModelSaved (false);
+    saveAs (longName);
+    const auto file = userModels().getChildFile (longName + ".vemodel");
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (processor->modelHasUnsavedChanges);
+    EXPECT_EQ (userModels().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
+
+    // what a crash in the middle of a save leaves behind: a whole model even, under the writer's
+    // temporary name; the model browser lists only the saved model
+    ASSERT_TRUE (file.copyFileTo (veltora::SafeFileWriter::makeTemporaryFile (userModels())));
+    MouseDriver (page().getSaveAsButton()).click (5, 5);
+    auto& browser = page().getSaveAsBrowser();
+    ASSERT_TRUE (browser.isShown());
+    const auto* column = browser.getFileBrowser().getTree().getColumn (0);
+    ASSERT_NE (column, nullptr);
+    ASSERT_EQ (column->getNumRows(), 1);
+    EXPECT_EQ (column->getRow (0)->getPath(), file.getFullPathName());
+    browser.close();
 }
 
 TEST_F (ModelFiles, SavingInPlaceKeepsAnAbsoluteReference)
