@@ -18,9 +18,14 @@ endif()
 if(VELTORA_WINDOWS)
   set(VELTORA_WINDOWS_BUILD_DIR "${CMAKE_BINARY_DIR}/windows")
   get_property(VELTORA_TOOL_TARGETS GLOBAL PROPERTY VELTORA_BUILD_TOOLS)
+  # with the tests on, the Windows build also makes the Windows unit tests (tests/WindowsTests.cmake)
+  set(VELTORA_WINDOWS_BUILD_OPTIONS)
+  if(VELTORA_BUILD_TESTS)
+    set(VELTORA_WINDOWS_BUILD_OPTIONS --unit-tests)
+  endif()
   add_custom_target(veltora_windows ALL
     COMMAND bash "${PROJECT_SOURCE_DIR}/tools/windows/build-windows.sh"
-            "${CMAKE_BINARY_DIR}" "${VELTORA_WINDOWS_BUILD_DIR}"
+            "${CMAKE_BINARY_DIR}" "${VELTORA_WINDOWS_BUILD_DIR}" ${VELTORA_WINDOWS_BUILD_OPTIONS}
     USES_TERMINAL
     COMMENT "Cross-building the Windows module"
     VERBATIM)
@@ -38,5 +43,10 @@ if(VELTORA_WINDOWS)
     # the editor's check installs the built asset archive into the prefix's product folder
     set_property(TEST windows_module_under_wine APPEND PROPERTY ENVIRONMENT
                  "VELTORA_ASSET_ARCHIVE=${CMAKE_BINARY_DIR}/Assets.dma")
+
+    # the unit tests whose outcome depends on the platform, as Windows runs them
+    add_test(NAME windows_unit_tests_under_wine
+      COMMAND bash "${PROJECT_SOURCE_DIR}/tools/windows/wine-unit-tests.sh" "${VELTORA_WINDOWS_BUILD_DIR}")
+    set_tests_properties(windows_unit_tests_under_wine PROPERTIES TIMEOUT 600)
   endif()
 endif()

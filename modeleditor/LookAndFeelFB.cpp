@@ -1,6 +1,7 @@
 #include "modeleditor/LookAndFeelFB.h"
 
 #include "widgets/DMAssetArchive.h"
+#include "widgets/DMDirectoryListComponent.h"
 
 namespace
 {
@@ -8,9 +9,8 @@ namespace
 
     juce::String lastPiece (const juce::String& path)
     {
-        // the tree's paths use either separator
-        const int cut = juce::jmax (path.lastIndexOfChar ('\\'), path.lastIndexOfChar ('/'));
-        return cut < 0 ? path : path.substring (cut + 1);
+        // by the platform's separator: a backslash is part of a name on Linux
+        return DMDirectoryListComponent::nameOf (path);
     }
 }
 

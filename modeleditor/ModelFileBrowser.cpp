@@ -11,8 +11,8 @@ namespace
 
     juce::String lastPiece (const juce::String& path)
     {
-        const int cut = juce::jmax (path.lastIndexOfChar ('\\'), path.lastIndexOfChar ('/'));
-        return cut < 0 ? path : path.substring (cut + 1);
+        // by the platform's separator: a backslash is part of a name on Linux
+        return DMDirectoryListComponent::nameOf (path);
     }
 }
 
@@ -170,8 +170,10 @@ void ModelFileBrowser::fileClicked (const juce::String& path)
 
 void ModelFileBrowser::saveClicked()
 {
+    // the folder the user chose, or the one of the file chosen; a chosen folder's own column has
+    // no selection yet, so the last column's selection alone would fall back to the root
     juce::File folder (fileBrowser.getRootFolder());
-    const auto selected = fileBrowser.getSelectedPath();
+    const auto selected = fileBrowser.getChosenPath();
     if (selected.isNotEmpty())
     {
         const juce::File s (selected);

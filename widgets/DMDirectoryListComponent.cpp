@@ -40,11 +40,14 @@ bool DMDirectoryListComponent::matchesWildcard (const juce::File& file, const ju
     return wildcard == "*" || wildcard == "*" + file.getFileExtension();
 }
 
+juce::String DMDirectoryListComponent::nameOf (const juce::String& path)
+{
+    return path.substring (path.lastIndexOfChar (juce::File::getSeparatorChar()) + 1);
+}
+
 int DMDirectoryListComponent::compareRowNames (const juce::String& a, const juce::String& b)
 {
-    const auto sep = juce::File::getSeparatorString();
-    return a.fromLastOccurrenceOf (sep, false, false).toUpperCase()
-        .compare (b.fromLastOccurrenceOf (sep, false, false).toUpperCase());
+    return nameOf (a).toUpperCase().compare (nameOf (b).toUpperCase());
 }
 
 DMDirectoryListButton* DMDirectoryListComponent::getRow (int index) const noexcept
@@ -90,11 +93,13 @@ void DMDirectoryListComponent::rowClicked (DMDirectoryListButton* clicked)
 
 bool DMDirectoryListComponent::selectRow (const juce::String& path)
 {
+    // the same file by the platform's rules (on Windows letter case does not count)
+    const juce::File wanted (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
     for (auto& row : rows)
-        if (row->getPath() == path)
+        if (row->getPath() == path || (wanted != juce::File() && juce::File (row->getPath()) == wanted))
         {
             row->setHighlighted (true);
-            selectedPath = path;
+            selectedPath = row->getPath();
             return true;
         }
     return false;

@@ -21,7 +21,8 @@ public:
 
     void setRows (const juce::StringArray& paths);
     void clearRows();
-    /** Highlights and selects the first row with exactly this path; false when there is none. */
+    /** Highlights and selects the first row with this path (the same file by the platform's
+        rules); false when there is none. */
     bool selectRow (const juce::String& path);
     void layoutRows();
 
@@ -35,7 +36,10 @@ public:
 
     /** Whether a file name passes the browser's wildcard: "*" or exactly "*" plus the extension. */
     static bool matchesWildcard (const juce::File& file, const juce::String& wildcard);
-    /** Orders rows by the upper-cased text after the last separator, by code point. */
+    /** A row's name: the text after the platform's last separator in its path (the whole path
+        without one); a backslash is part of a name on Linux. */
+    static juce::String nameOf (const juce::String& path);
+    /** Orders rows by their upper-cased names, by code point. */
     static int compareRowNames (const juce::String& a, const juce::String& b);
 
     void paint (juce::Graphics&) override;

@@ -29,7 +29,7 @@ void DMFileBrowser::setRootFolder (const juce::String& root, const juce::String&
 
 void DMFileBrowser::refresh()
 {
-    auto remembered = getSelectedPath();
+    auto remembered = getChosenPath();
     const auto root = tree.getRootFolder();
     tree.clearColumns();
     tree.setRootFolder (root);
@@ -55,6 +55,20 @@ juce::String DMFileBrowser::getSelectedPath() const
 {
     if (auto* last = tree.getLastColumn())
         return last->getSelectedPath();
+    return {};
+}
+
+juce::String DMFileBrowser::getChosenPath() const
+{
+    const int n = tree.getNumColumns();
+    if (n == 0)
+        return {};
+    const auto* last = tree.getColumn (n - 1);
+    if (last->hasSelection())
+        return last->getSelectedPath();
+    // a chosen folder opened the last column, which has no selection of its own yet
+    if (n > 1 && tree.getColumn (n - 2)->getSelectedPath() == last->getFolder())
+        return last->getFolder();
     return {};
 }
 

@@ -17,12 +17,16 @@ public:
 
     /** Adds a root column; columns already there stay. */
     void setRootFolder (const juce::String& root, const juce::String& wildcard);
-    /** Reads everything again and reopens the last selection, or the nearest folder above it
-        that still exists. */
+    /** Reads everything again and reopens the chosen path (getChosenPath), or the nearest folder
+        above it that still exists. */
     void refresh();
     bool openPath (const juce::String& path);
     /** A copy of the last column's selected path; empty when nothing is selected. */
     juce::String getSelectedPath() const;
+    /** What the user chose last: the last column's selection, or, when that column has none and
+        lists the folder selected in the column before it, that folder (choosing a folder opens a
+        column of its own, with nothing selected in it yet). Empty otherwise. */
+    juce::String getChosenPath() const;
     const juce::String& getRootFolder() const noexcept { return tree.getRootFolder(); }
     DMFileTreeComponent& getTree() noexcept { return tree; }
 

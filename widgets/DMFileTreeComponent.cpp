@@ -59,7 +59,7 @@ void DMFileTreeComponent::openSubfolder (const juce::String& folder)
 {
     if (auto* last = getLastColumn())
         if (last->selectRow (folder))
-            addColumn (folder);
+            addColumn (last->getSelectedPath()); // as the row writes it
 }
 
 juce::String DMFileTreeComponent::parentPathOf (const juce::String& path)
@@ -75,17 +75,19 @@ juce::String DMFileTreeComponent::parentPathOf (const juce::String& path)
 
 bool DMFileTreeComponent::openPath (const juce::String& path)
 {
-    if (path.isEmpty() || ! juce::File (path).exists())
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).exists())
         return false;
 
-    // Collect the levels from the path up to (not including) the root, at most ten of them.
+    // Collect the levels from the path up to (not including) the root, at most ten of them. The
+    // path is taken as the platform writes it (on Windows '/' becomes '\'), as the rows are.
     constexpr int maxLevels = 10;
+    const juce::File root (juce::File::isAbsolutePath (rootFolder) ? juce::File (rootFolder) : juce::File());
     juce::StringArray levels;
     bool metRoot = false;
-    auto level = path;
+    auto level = juce::File (path).getFullPathName();
     for (int step = 0; step <= maxLevels; ++step)
     {
-        if (level == rootFolder)
+        if (juce::File (level) == root)
         {
             metRoot = true;
             break;

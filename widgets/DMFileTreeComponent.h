@@ -20,8 +20,9 @@ public:
     const juce::String& getRootFolder() const noexcept { return rootFolder; }
     void addColumn (const juce::String& folder);
     void openSubfolder (const juce::String& folder);
-    /** Opens the columns down to `path` (a folder or file at most 10 levels below the root,
-        written the same way as the root); false, changing nothing, for anything else. */
+    /** Opens the columns down to `path` (a folder or file at most 10 levels below the root);
+        false, changing nothing, for anything else. Paths compare by the platform's rules: either
+        separator and any letter case on Windows. */
     bool openPath (const juce::String& path);
     void removeColumnsAfter (DMDirectoryListComponent* column);
     void removeLastColumn();
@@ -33,7 +34,7 @@ public:
     DMDirectoryListComponent* getLastColumn() const noexcept { return columns.empty() ? nullptr : columns.back().get(); }
     juce::Viewport& getViewport() noexcept { return viewport; }
 
-    /** The path one level up: cut at the last separator; unchanged without one. */
+    /** The path one level up: cut at the platform's last separator; unchanged without one. */
     static juce::String parentPathOf (const juce::String& path);
 
     void paint (juce::Graphics&) override;

@@ -5,6 +5,7 @@
 #include "engine/storage/BinaryData.h"
 #include "engine/storage/BlockReader.h"
 #include "engine/storage/BlockWriter.h"
+#include "engine/storage/PathPieces.h"
 #include "engine/storage/SafeFileWriter.h"
 
 #include <cmath>
@@ -134,7 +135,7 @@ void MarluneAudioProcessor::saveState (juce::MemoryBlock& block, bool forPatchFi
     }
 
     out.writeInt (modelLocationType);
-    out.writeString (modelPath.replaceCharacter ('\\', '/'));
+    out.writeString (modelPath.replaceCharacter (juce::File::getSeparatorChar(), '/'));
 
     for (int l = 0; l < numLayers; ++l)
     {
@@ -427,7 +428,7 @@ juce::File MarluneAudioProcessor::resolveModelPath (const juce::String& path, in
         return {};
 
     juce::File file = base;
-    for (const auto& piece : juce::StringArray::fromTokens (path.replaceCharacter ('\\', '/'), "/", ""))
+    for (const auto& piece : veltora::PathPieces::split (path))
     {
         // a reference from a state or patch may not climb out of its folder
         if (piece.isEmpty() || piece == "." || piece == "..")
@@ -448,7 +449,7 @@ juce::String MarluneAudioProcessor::makeModelPathRelative (const juce::String& p
         : folders.getUserRoot().getChildFile ("User Models");
     const juce::File file (path);
     if (base != juce::File() && file.isAChildOf (base))
-        return file.getRelativePathFrom (base).replaceCharacter ('\\', '/');
+        return file.getRelativePathFrom (base).replaceCharacter (juce::File::getSeparatorChar(), '/');
     // a file outside the folder of its kind keeps its absolute path: its bare name would
     // resolve to some other file in that folder, or to none
     return path;
@@ -497,7 +498,7 @@ juce::String MarluneAudioProcessor::getModelFileName() const
 {
     if (modelPath.isEmpty())
         return {};
-    return modelPath.fromLastOccurrenceOf ("\\", false, false).fromLastOccurrenceOf ("/", false, false);
+    return veltora::PathPieces::last (modelPath);
 }
 
 void MarluneAudioProcessor::locateMissingModel (std::function<void (bool)> onDone)

@@ -1,4 +1,5 @@
 #include "engine/storage/AppDataFolder.h"
+#include "engine/storage/PathPieces.h"
 #include "engine/storage/PlatformDataRoot.h"
 #include "engine/storage/SafeFileWriter.h"
 #include "engine/storage/WindowsFileNames.h"
@@ -12,11 +13,6 @@ namespace veltora
 namespace
 {
     const char* const companyFolderName = "Dunmarrow";
-
-    juce::StringArray splitSegments (const juce::String& path)
-    {
-        return juce::StringArray::fromTokens (path, "/", "");
-    }
 
     bool isPlainName (const juce::String& segment)
     {
@@ -78,7 +74,7 @@ juce::File AppDataFolder::findInstalledFile (const juce::File& dataRoot, const j
     if (! path.exists() || ! isPlainRelativePath (relativePath))
         return {};
 
-    for (const auto& segment : splitSegments (relativePath))
+    for (const auto& segment : PathPieces::split (relativePath))
     {
         path = path.getChildFile (segment);
         if (! path.exists())
@@ -155,7 +151,7 @@ bool AppDataFolder::writeFile (const juce::String& relativeFolder, const juce::S
         return false;
 
     auto dir = userRoot;
-    for (const auto& segment : splitSegments (relativeFolder))
+    for (const auto& segment : PathPieces::split (relativeFolder))
     {
         dir = dir.getChildFile (segment);
         if (dir.exists() && ! dir.isDirectory())

@@ -24,7 +24,8 @@ public:
     static constexpr juce::int64 maxUserFileSize = 8 * 1024 * 1024;
 
     /** <data root>/"Dunmarrow"/productName/relativePath when every level of it exists, else the empty path.
-        relativePath is '/'-separated; a path that is empty, absolute or climbs with ".." finds nothing. */
+        relativePath is '/'-separated (on Windows '\' divides too); a path that is empty, absolute or
+        climbs with ".." finds nothing. */
     static juce::File findInstalledFile (const juce::String& productName, const juce::String& relativePath);
     static juce::File findInstalledFile (const juce::File& dataRoot, const juce::String& productName,
                                          const juce::String& relativePath);

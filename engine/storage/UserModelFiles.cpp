@@ -3,40 +3,109 @@
 #include "engine/storage/AppDataFolder.h"
 #include "engine/storage/WindowsFileNames.h"
 
-#include <filesystem>
+#if JUCE_WINDOWS
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
+ #endif
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+ #include <vector>
+#else
+ #include <filesystem>
+#endif
 
 namespace veltora
 {
 namespace
 {
-    juce::String canonical (const juce::File& f)
+   #if JUCE_WINDOWS
+    /** The path Windows itself gives an existing file or folder: junctions and links followed,
+        short names expanded, letters in their stored case. Empty when it cannot be opened. */
+    juce::File finalPathOf (const juce::File& existing)
     {
+        const auto handle = CreateFileW (existing.getFullPathName().toWideCharPointer(), 0,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return {};
+
+        std::vector<wchar_t> buffer (MAX_PATH + 1);
+        constexpr DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+        auto length = GetFinalPathNameByHandleW (handle, buffer.data(), (DWORD) buffer.size(), flags);
+        if (length >= buffer.size())
+        {
+            buffer.resize (length + 1);
+            length = GetFinalPathNameByHandleW (handle, buffer.data(), (DWORD) buffer.size(), flags);
+        }
+        CloseHandle (handle);
+        if (length == 0 || length >= buffer.size())
+            return {};
+
+        // the answer is a long-path name: "\\?\C:\..." or "\\?\UNC\server\share\..."
+        auto path = juce::String (buffer.data(), (size_t) length);
+        if (path.startsWith ("\\\\?\\UNC\\"))
+            path = "\\\\" + path.substring (8);
+        else if (path.startsWith ("\\\\?\\"))
+            path = path.substring (4);
+        return juce::File (path);
+    }
+   #endif
+
+    /** `f` as the file system resolves it: its existing part with links (and on Windows junctions)
+        followed, the part that does not exist yet (a file about to be saved) kept as it is. ".."
+        pieces are gone already: a juce::File drops them. The empty file when it cannot be resolved. */
+    juce::File resolved (const juce::File& f)
+    {
+        if (f == juce::File())
+            return {};
+       #if JUCE_WINDOWS
+        auto existing = f;
+        juce::StringArray missing;
+        while (! existing.exists())
+        {
+            const auto parent = existing.getParentDirectory();
+            if (parent == existing)
+                return {};
+            missing.insert (0, existing.getFileName());
+            existing = parent;
+        }
+        auto result = finalPathOf (existing);
+        if (result == juce::File())
+            return {};
+        for (const auto& piece : missing)
+            result = result.getChildFile (piece);
+        return result;
+       #else
         std::error_code error;
-        // weakly: the last pieces may not exist yet (a file about to be saved)
-        const auto p = std::filesystem::weakly_canonical (std::filesystem::path (f.getFullPathName().toStdString()), error);
-        return error ? juce::String() : juce::String (p.string());
+        const auto p = std::filesystem::weakly_canonical (std::filesystem::u8path (f.getFullPathName().toStdString()), error);
+        return error ? juce::File() : juce::File (juce::String::fromUTF8 (p.u8string().c_str()));
+       #endif
     }
 }
 
 bool UserModelFiles::isInside (const juce::File& file, const juce::File& folder)
 {
-    const auto f = canonical (file), base = canonical (folder);
-    if (f.isEmpty() || base.isEmpty())
+    // compared as the platform compares paths: its separator, and on Windows without regard to case
+    const auto f = resolved (file), base = resolved (folder);
+    if (f == juce::File() || base == juce::File())
         return false;
-    return f == base || f.startsWith (base.endsWithChar ('/') ? base : base + "/");
+    return f == base || f.isAChildOf (base);
 }
 
 juce::File UserModelFiles::saveTarget (const juce::File& folder, const juce::File& userModels,
                                        const juce::String& typedName)
 {
-    if (typedName.isEmpty() || typedName.containsAnyOf ("/\\:") || juce::File::isAbsolutePath (typedName)
-        || typedName.endsWithChar ('.') || typedName.endsWithChar (' ')
-        || WindowsFileNames::isUnsafeName (typedName))
+    // spaces around a typed name are no part of it, as in a file manager
+    const auto trimmed = typedName.trim();
+    if (trimmed.isEmpty() || trimmed.containsAnyOf ("/\\:") || juce::File::isAbsolutePath (trimmed)
+        || trimmed.endsWithChar ('.') || WindowsFileNames::isUnsafeName (trimmed))
         return {};
     if (! folder.isDirectory() || ! isInside (folder, userModels))
         return {};
 
-    const auto name = typedName.endsWith (extension) ? typedName : typedName + extension;
+    const auto name = trimmed.endsWith (extension) ? trimmed : trimmed + extension;
     if (WindowsFileNames::isUnsafeName (name))
         return {};
     return folder.getChildFile (name);

@@ -13,16 +13,19 @@ public:
     static constexpr const char* extension = ".vemodel";
 
     /** The file a name typed in the save-as field stands for, in `folder` (the folder chosen in the
-        browser) with ".vemodel" appended unless the name ends in it exactly. The empty file when
-        refused: an empty name, a separator or ':' (a path, a drive or a data stream), only dots and
-        spaces, a trailing dot or space (Windows drops them, so the file would get another name), a
-        Windows device name, or a folder that does not exist or lies outside `userModels`. */
+        browser) with ".vemodel" appended unless the name ends in it exactly. Spaces around the name
+        are dropped, as a file manager does (" lead " is "lead"). The empty file when refused: an
+        empty name, a separator or ':' (a path, a drive or a data stream), only dots, a trailing dot
+        (Windows drops it, so the file would get another name), a Windows device name, or a folder
+        that does not exist or lies outside `userModels`. */
     static juce::File saveTarget (const juce::File& folder, const juce::File& userModels, const juce::String& typedName);
 
     /** A regular ".vemodel" file inside `userModels` (never a folder, never a file elsewhere). */
     static bool isDeletable (const juce::File& file, const juce::File& userModels);
 
-    /** `file` is `folder` itself or lies below it, after resolving links and ".." pieces. */
+    /** `file` is `folder` itself or lies below it, after resolving links (on Windows also junctions)
+        and ".." pieces; paths compare by the platform's rules (its separator; on Windows letter case
+        does not count). Neither needs to exist yet. */
     static bool isInside (const juce::File& file, const juce::File& folder);
 };
 

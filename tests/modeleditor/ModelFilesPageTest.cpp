@@ -216,3 +216,46 @@ TEST_F (ModelFiles, TheBrowserOpensAndDeletesOnlyUserModelFiles)
     EXPECT_FALSE (processor->modelHasFile);
     EXPECT_EQ (page().getModelNameLabel().getText(), "Unnamed.vemodel");
 }
+
+TEST_F (ModelFiles, SaveAsWritesIntoTheFolderChosenInTheBrowser)
+{
+    const auto pads = userModels().getChildFile ("Pads");
+    writeModel (pads.getChildFile ("Cello.vemodel"));
+
+    // (rows clicked in the browser, one per column; the name typed; the file written)
+    const struct { juce::StringArray clicked; const char* typed; const char* written; } cases[] = {
+        { { "Pads" },                  "Strings",          "Pads/Strings.vemodel" },
+        { { "Pads", "Cello.vemodel" }, "Violin",           "Pads/Violin.vemodel" },
+        { { "Pads" },                  " Viola ",          "Pads/Viola.vemodel" },
+        { {},                          " lead ",           "lead.vemodel" },
+        { {},                          "Pads/Cello Pad 3", "Pads/Cello Pad 3.vemodel" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        processor->modelHasFile = false;   // the browser opens on the top folder with nothing chosen
+        page().setModelSaved (false);
+        MouseDriver (page().getSaveAsButton()).click (5, 5);
+        auto& tree = page().getSaveAsBrowser().getFileBrowser().getTree();
+        for (int column = 0; column < c.clicked.size(); ++column)
+        {
+            auto* list = tree.getColumn (column);
+            ASSERT_NE (list, nullptr);
+            for (int i = 0; i < list->getNumRows(); ++i)
+                if (juce::File (list->getRow (i)->getPath()).getFileName() == c.clicked[column])
+                {
+                    MouseDriver (*list->getRow (i)).click (5, 5);
+                    break;
+                }
+        }
+        page().getSaveAsBrowser().getNameField().setText (c.typed, true);
+        MouseDriver (page().getSaveAsBrowser().getSaveButton()).click (5, 5);
+
+        const auto file = userModels().getChildFile (c.written);
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_EQ (processor->getModelLocationType(), (int) MarluneAudioProcessor::userModel);
+        EXPECT_EQ (processor->getModelPath(), c.written);
+        EXPECT_FALSE (page().getSaveAsBrowser().isShown());
+    }
+    EXPECT_EQ (userModels().findChildFiles (juce::File::findFiles, false).size(), 1);   // only "lead.vemodel" at the top
+}

@@ -125,6 +125,39 @@ TEST (DMFileBrowser, ClickingFoldersOpensColumnsAndFilesCutThemBack)
     EXPECT_EQ (s.selections, juce::StringArray (s.path ("A"), s.path ("A/B"), s.path ("A/B/C"), s.path ("A/one.vemodel")));
 }
 
+TEST (DMFileBrowser, TheChosenPathIsTheFolderOrFileClickedLast)
+{
+    BrowserScene s;
+    s.browser.setRootFolder (s.root.getFullPathName(), "*.vemodel");
+    EXPECT_EQ (s.browser.getChosenPath(), "");
+
+    // (row clicked, in column; what the user chose then)
+    const struct { int column; const char* row; const char* chosen; } steps[] = {
+        { 0, "A", "A" },                          // the folder's own column has no selection yet
+        { 1, "B", "A/B" },
+        { 2, "deep.vemodel", "A/B/deep.vemodel" },
+        { 1, "one.vemodel", "A/one.vemodel" },
+        { 0, "b.vemodel", "b.vemodel" },
+    };
+    for (const auto& step : steps)
+    {
+        s.click (step.column, step.row);
+        EXPECT_EQ (s.browser.getChosenPath(), s.path (step.chosen)) << step.row;
+    }
+
+    // a refresh reopens a chosen folder
+    s.click (0, "A");
+    s.click (1, "B");
+    EXPECT_EQ (s.browser.getSelectedPath(), "");
+    s.browser.refresh();
+    EXPECT_EQ (s.tree().getNumColumns(), 3);
+    EXPECT_EQ (s.browser.getChosenPath(), s.path ("A/B"));
+
+    // a second root column beside the first has chosen nothing
+    s.browser.setRootFolder (s.root.getFullPathName(), "*.vemodel");
+    EXPECT_EQ (s.browser.getChosenPath(), "");
+}
+
 TEST (DMFileBrowser, OpensAPathBelowTheRootOnly)
 {
     struct Case { juce::String relative; bool opens; int columns; };
@@ -139,6 +172,24 @@ TEST (DMFileBrowser, OpensAPathBelowTheRootOnly)
         const auto target = c.relative.isEmpty() ? s.root.getFullPathName() : s.path (c.relative.toRawUTF8());
         EXPECT_EQ (s.browser.openPath (target), c.opens) << c.relative;
         EXPECT_EQ (s.tree().getNumColumns(), c.columns) << c.relative;
+    }
+
+    // written otherwise than the root: the platform's rules decide (Windows takes '/' and any case)
+    {
+        BrowserScene s;
+        s.browser.setRootFolder (s.root.getFullPathName(), "*.vemodel");
+        const auto deep = s.path ("A/B/deep.vemodel");
+        const auto other = deep.toUpperCase() == deep ? deep.toLowerCase() : deep.toUpperCase();
+        EXPECT_EQ (s.browser.openPath (other), ! juce::File::areFileNamesCaseSensitive());
+        if (! juce::File::areFileNamesCaseSensitive())
+        {
+            EXPECT_EQ (s.browser.getSelectedPath(), deep) << "the row as the folder writes it";
+            EXPECT_EQ (s.tree().getNumColumns(), 3);
+        }
+        s.tree().clearColumns();
+        s.tree().setRootFolder (s.root.getFullPathName());
+        EXPECT_TRUE (s.browser.openPath (deep.replaceCharacter ('\\', '/')));
+        EXPECT_EQ (s.browser.getSelectedPath(), deep);
     }
 
     BrowserScene s;

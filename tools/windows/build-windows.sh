@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Cross-builds the 64-bit Windows Veltora.vst3 and the Windows host harness with MinGW-w64.
 #
-#   tools/windows/build-windows.sh <linux-build-dir> <windows-build-dir>
+#   tools/windows/build-windows.sh <linux-build-dir> <windows-build-dir> [--unit-tests]
 #
 # The Linux build dir must already hold the build tools (it is the native build whose
 # VeltoraHostTools.cmake the cross build imports). Installs the MinGW, Wine and source-package tools
 # that are missing, builds static libpng and libjpeg from Debian's source packages inside the
 # Windows build dir (a private apt configuration there: the system's sources stay unchanged), then
-# configures and builds the module and the harness. VELTORA_JOBS sets the parallel jobs (default: all
-# cores). Safe to run again: finished steps are skipped.
+# configures and builds the module and the harness, and with --unit-tests the Windows unit tests
+# (tests/WindowsTests.cmake). VELTORA_JOBS sets the parallel jobs (default: all cores). Safe to run
+# again: finished steps are skipped.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 <linux-build-dir> <windows-build-dir>" >&2
+unit_tests=OFF
+if [ $# -eq 3 ] && [ "$3" = "--unit-tests" ]; then
+    unit_tests=ON
+elif [ $# -ne 2 ]; then
+    echo "usage: $0 <linux-build-dir> <windows-build-dir> [--unit-tests]" >&2
     exit 2
 fi
 
@@ -31,7 +35,9 @@ fail() { echo "[windows] error: $*" >&2; exit 1; }
 
 # ---- 1. packages ----------------------------------------------------------------------------------
 missing=()
-for pkg in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine dpkg-dev cmake ninja-build; do
+packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine dpkg-dev cmake ninja-build)
+[ "$unit_tests" = OFF ] || packages+=(googletest)   # GoogleTest's sources, built here with MinGW
+for pkg in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -119,14 +125,17 @@ cmake -S "$SRC" -B "$WIN_BUILD" -G Ninja \
       -DJUCE_DIR="$JUCE_DIR" \
       -DVELTORA_HOST_TOOLS="$LINUX_BUILD/VeltoraHostTools.cmake" \
       -DVELTORA_WINDOWS_DEPS="$PREFIX" \
-      -DVELTORA_BUILD_TESTS=OFF -DVELTORA_BUILD_BENCH=OFF > "$WIN_BUILD/configure.log" ||
+      -DVELTORA_BUILD_TESTS=OFF -DVELTORA_BUILD_BENCH=OFF \
+      -DVELTORA_WINDOWS_UNIT_TESTS=$unit_tests > "$WIN_BUILD/configure.log" ||
     { cat "$WIN_BUILD/configure.log"; fail "configuring the Windows build failed"; }
 
-# the configuration names what the Windows build delivers: the module and the host harness
+# the configuration names what the Windows build delivers: the module and the host harness, and
+# with --unit-tests the test program
 ninja -C "$WIN_BUILD" -j "$JOBS" veltora_cross_deliverables
 
 module="$WIN_BUILD/Veltora_artefacts/Release/VST3/Veltora.vst3/Contents/x86_64-win/Veltora.vst3"
 harness="$WIN_BUILD/tools/host/veltora_host.exe"
 [ -f "$module" ] || fail "the build produced no $module"
 [ -f "$harness" ] || fail "the build produced no $harness"
+[ "$unit_tests" = OFF ] || [ -f "$WIN_BUILD/veltora_windows_tests.exe" ] || fail "the build produced no unit tests"
 say "built the module and the harness in $(( $(date +%s) - started )) s; module: $module ($(stat -c %s "$module") bytes)"

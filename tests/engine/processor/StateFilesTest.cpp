@@ -168,6 +168,9 @@ TEST_F (StateFilesFixture, ModelReferencesAreRelativeOnlyInsideTheirFolder)
     const Case cases[] = {
         { userModels().getChildFile ("Pads/Soft.vemodel"), P::userModel, P::userModel, "Pads/Soft.vemodel" },
         { userModels().getChildFile ("Top.vemodel"), P::userModel, P::userModel, "Top.vemodel" },
+        // a backslash divides on Windows only; on Linux it belongs to the name
+        { userModels().getChildFile ("Back\\slash.vemodel"), P::userModel, P::userModel,
+          juce::File::getSeparatorChar() == '\\' ? "Back/slash.vemodel" : "Back\\slash.vemodel" },
         { exports.getChildFile ("Elsewhere.vemodel"), P::userModel, P::absoluteModel, "" },
         // a neighbour whose name begins like the folder is not inside it
         { root.getChildFile ("Dunmarrow/Veltora/User Models2/Near.vemodel"), P::userModel, P::absoluteModel, "" },

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using veltora::UserModelFiles;
 
 namespace
@@ -13,7 +15,9 @@ namespace
             userModels.createDirectory();
             sub.createDirectory();
             outside.createDirectory();
+            sibling.createDirectory();
             existing.replaceWithText ("model");
+            nested.replaceWithText ("model");
             note.replaceWithText ("text");
             foreign.replaceWithText ("model");
         }
@@ -23,10 +27,79 @@ namespace
         juce::File userModels = root.getChildFile ("User Models");
         juce::File sub = userModels.getChildFile ("Pads");
         juce::File outside = root.getChildFile ("Factory Models");
+        juce::File sibling = root.getChildFile ("User Models Old");   // starts with the folder's name
         juce::File existing = userModels.getChildFile ("Old.vemodel");
+        juce::File nested = sub.getChildFile ("Deep.vemodel");
         juce::File note = userModels.getChildFile ("readme.txt");
         juce::File foreign = outside.getChildFile ("Init.vemodel");
     };
+
+    /** The same path with its letters in the other case. */
+    juce::File otherCase (const juce::File& f)
+    {
+        return juce::File (f.getFullPathName().toUpperCase() == f.getFullPathName() ? f.getFullPathName().toLowerCase()
+                                                                                     : f.getFullPathName().toUpperCase());
+    }
+
+    /** "User Models"/"Linked" leading to "Factory Models", which holds "Init.vemodel"; the folder
+        holding both, or the empty file where this file system makes no links. Wine makes none for
+        its programs (they see a Unix link of its drive as a plain folder): the test script made one
+        beside the run and names it in VELTORA_LINK_FIXTURE. */
+    juce::File linkScene (const Folders& f)
+    {
+       #if JUCE_WINDOWS
+        if (const char* prepared = std::getenv ("VELTORA_LINK_FIXTURE"))
+            return juce::File (juce::String::fromUTF8 (prepared));
+       #endif
+        const auto link = f.userModels.getChildFile ("Linked");
+        if (f.outside.createSymbolicLink (link, false) && link.getChildFile ("Init.vemodel").existsAsFile())
+            return f.root;
+        return {};
+    }
+}
+
+TEST (UserModelFiles, InsideMeansTheFolderItselfOrBelowItOnThisPlatform)
+{
+    Folders f;
+    const auto slashed = juce::File (f.nested.getFullPathName().replaceCharacter ('\\', '/'));
+    const struct { const char* what; juce::File file, folder; bool inside; } cases[] = {
+        { "the folder itself",               f.userModels,                          f.userModels, true },
+        { "a file in it",                    f.existing,                            f.userModels, true },
+        { "a file in a sub-folder",          f.nested,                              f.userModels, true },
+        { "the sub-folder",                  f.sub,                                 f.userModels, true },
+        { "written with '/'",                slashed,                               f.userModels, true },
+        { "not written yet",                 f.sub.getChildFile ("New/Soon.vemodel"), f.userModels, true },
+        { "a factory file",                  f.foreign,                             f.outside,    true },
+        { "a factory file, user folder",     f.foreign,                             f.userModels, false },
+        { "a sibling with a longer name",    f.sibling.getChildFile ("x.vemodel"),  f.userModels, false },
+        { "the sibling itself",              f.sibling,                             f.userModels, false },
+        { "the parent",                      f.userModels,                          f.sub,        false },
+        { "'..' out of it",                  f.sub.getChildFile ("../../Factory Models/Init.vemodel"), f.userModels, false },
+        { "'..' staying in it",              f.sub.getChildFile ("../Old.vemodel"), f.userModels, true },
+        { "no file",                         juce::File(),                          f.userModels, false },
+        { "letters in the other case",       otherCase (f.nested),                  f.userModels, ! juce::File::areFileNamesCaseSensitive() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (UserModelFiles::isInside (c.file, c.folder), c.inside) << c.file.getFullPathName();
+    }
+}
+
+TEST (UserModelFiles, LinksAreFollowedBeforeTheFolderIsJudged)
+{
+    Folders f;
+    const auto scene = linkScene (f);
+    if (scene == juce::File())
+        GTEST_SKIP() << "this file system makes no folder links";
+
+    const auto userModels = scene.getChildFile ("User Models"), factory = scene.getChildFile ("Factory Models");
+    const auto throughLink = userModels.getChildFile ("Linked/Init.vemodel");
+    ASSERT_TRUE (throughLink.existsAsFile());
+    EXPECT_FALSE (UserModelFiles::isInside (throughLink, userModels));
+    EXPECT_TRUE (UserModelFiles::isInside (throughLink, factory));
+    EXPECT_FALSE (UserModelFiles::isDeletable (throughLink, userModels));
+    EXPECT_EQ (UserModelFiles::saveTarget (userModels.getChildFile ("Linked"), userModels, "Choir"), juce::File());
 }
 
 TEST (UserModelFiles, SaveAsNamesStayInsideTheUserFolder)
@@ -38,7 +111,11 @@ TEST (UserModelFiles, SaveAsNamesStayInsideTheUserFolder)
         { "Choir.VEMODEL",    false, "Choir.VEMODEL.vemodel" },
         { "Old.vemodel",      false, "Old.vemodel" },          // exists: the page asks before overwriting
         { "Choir",            true,  "Pads/Choir.vemodel" },
+        { " lead ",           false, "lead.vemodel" },         // spaces around a typed name are dropped
+        { "x ",               false, "x.vemodel" },
+        { "\tCello Pad\n",    true,  "Pads/Cello Pad.vemodel" },
         { "",                 false, nullptr },
+        { "   ",              false, nullptr },
         { "..\\x",            false, nullptr },
         { "../x",             false, nullptr },
         { "..",               false, nullptr },
@@ -48,9 +125,10 @@ TEST (UserModelFiles, SaveAsNamesStayInsideTheUserFolder)
         { "a\\b",             false, nullptr },
         { "x:stream",         false, nullptr },
         { "con",              false, nullptr },
+        { " con ",            false, nullptr },
         { "COM1.vemodel",     false, nullptr },
         { "x.",               false, nullptr },
-        { "x ",               false, nullptr },
+        { " x. ",             false, nullptr },
         { " . ",              false, nullptr },
     };
     for (const auto& c : cases)
@@ -65,6 +143,7 @@ TEST (UserModelFiles, SaveAsNamesStayInsideTheUserFolder)
 
     // a folder the tree offers outside "User Models", or a file instead of a folder
     EXPECT_EQ (UserModelFiles::saveTarget (f.outside, f.userModels, "Choir"), juce::File());
+    EXPECT_EQ (UserModelFiles::saveTarget (f.sibling, f.userModels, "Choir"), juce::File());
     EXPECT_EQ (UserModelFiles::saveTarget (f.userModels.getChildFile ("../Factory Models"), f.userModels, "Choir"), juce::File());
     EXPECT_EQ (UserModelFiles::saveTarget (f.existing, f.userModels, "Choir"), juce::File());
 }
@@ -74,13 +153,16 @@ TEST (UserModelFiles, OnlyModelFilesInTheUserFolderAreDeletable)
     Folders f;
     const struct { juce::File file; bool deletable; } cases[] = {
         { f.existing, true },
+        { f.nested, true },                                     // in a sub-folder
         { f.sub, false },                                       // a folder
         { f.userModels, false },
         { f.foreign, false },                                   // outside "User Models"
+        { f.sibling.getChildFile ("x.vemodel"), false },
         { f.sub.getChildFile ("../../Factory Models/Init.vemodel"), false },
         { f.note, false },                                      // not a model file
         { f.userModels.getChildFile ("Gone.vemodel"), false },  // no such file
     };
+    f.sibling.getChildFile ("x.vemodel").replaceWithText ("model");
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.file.getFullPathName().toStdString());
