@@ -1,5 +1,7 @@
 #include "editor/JuceStateFileDialogs.h"
 
+#include <algorithm>
+
 JuceStateFileDialogs::~JuceStateFileDialogs()
 {
     closeOpenDialogs();
