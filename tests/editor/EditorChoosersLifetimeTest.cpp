@@ -17,9 +17,9 @@ struct WindowChoosers : EditorFixture
     void SetUp() override
     {
         EditorFixture::SetUp();
+        dialogs->holdChoosers = true;
         files = tempFolder.getFile();
         files.createDirectory();
-        freshWindow();
     }
 
     void TearDown() override
