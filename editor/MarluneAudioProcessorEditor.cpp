@@ -75,6 +75,9 @@ MarluneAudioProcessorEditor::~MarluneAudioProcessorEditor()
     stopTimer();
     marluneProcessor.onSoundModelChanged = nullptr;
     marluneProcessor.removeChangeListener (this);
+    // every chooser and message box opened for this window goes with it, unanswered
+    if (auto* dialogs = marluneProcessor.getFileDialogs())
+        dialogs->closeAll();
 }
 
 //==================================================================================================

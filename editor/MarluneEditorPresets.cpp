@@ -68,7 +68,8 @@ void MarluneEditorPresets::importPreset (std::function<void (bool, const juce::S
 {
     processor.loadPluginStateFile ([weak = juce::WeakReference<MarluneEditorPresets> (this), done] (bool loaded, const juce::String& name)
     {
-        // the window may have closed while the chooser was open: the processor has done its part
+        // the window closes the processor's choosers as it closes, so no answer should come after
+        // it; were one to come, nothing of the window is touched
         auto* self = weak.get();
         if (self == nullptr)
             return;

@@ -12,7 +12,7 @@ class DMAssetArchive;
     plug-in state files (a patch beside its sound model) through the processor's choosers.
 
     The window holds one for its lifetime, adds the controller's preset bar and places the bar and
-    the browser. A chooser still open when the window closes answers into nothing. */
+    the browser. The window closes the choosers still open when it closes: none answers afterwards. */
 class MarluneEditorPresets : public PresetManagerController::PresetDataProvider,
                              public PresetManagerController::PresetExportDelegate
 {

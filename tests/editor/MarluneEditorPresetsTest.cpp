@@ -79,7 +79,7 @@ TEST_F (PresetBrowserFixture, ProvidesAndAppliesPatchStates)
 }
 
 // Run once under AddressSanitizer (build with -DVELTORA_ASAN=ON): the answers arrive after the
-// window and its browser are gone.
+// window and its browser are gone, and reach nothing: the window closed its choosers.
 TEST_F (PresetBrowserFixture, ChooserAnsweredAfterTheWindowClosed)
 {
     writeLibrary();
@@ -92,9 +92,10 @@ TEST_F (PresetBrowserFixture, ChooserAnsweredAfterTheWindowClosed)
     click (view().getPanel().exportButton);
     dialogs->answer (exports.getChildFile ("Late.vepatch"));
     setMarker (0.0f);
+    const auto modelPath = processor->getModelPath();
+    const auto shown = view().getPresetBar().shownPreset;
 
-    // one import answered with a patch, one with the model file (nothing applied: the window would
-    // show the model's name), and an export
+    // one import answered with a patch, one with the model file, and an export
     reveal();
     click (view().getPanel().loadButton);
     click (view().getPanel().loadButton);
@@ -106,10 +107,13 @@ TEST_F (PresetBrowserFixture, ChooserAnsweredAfterTheWindowClosed)
     dialogs->answer (exports.getChildFile ("After.vepatch")); // the export
     dialogs->answer (exports.getChildFile ("Late.vemodel"));  // an import
     dialogs->answer (exports.getChildFile ("Late.vepatch"));  // the other import
-    EXPECT_TRUE (exports.getChildFile ("After.vepatch").existsAsFile());
-    EXPECT_NEAR (marker(), 0.55f, 1e-6f) << "the processor still applies what the user chose";
+    EXPECT_FALSE (exports.getChildFile ("After.vepatch").exists());
+    EXPECT_NEAR (marker(), 0.0f, 1e-6f) << "no patch is applied behind the user's back";
+    EXPECT_EQ (processor->getModelPath(), modelPath);
 
     window = std::make_unique<PresetWindowStandIn> (*processor); // a new window works as before
+    EXPECT_EQ (view().getPresetBar().shownPreset.name, shown.name);
+    EXPECT_EQ (view().getPresetBar().shownPreset.valid, shown.valid);
     reveal();
     EXPECT_TRUE (view().isOpen());
 }

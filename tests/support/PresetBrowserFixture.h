@@ -3,6 +3,7 @@
 #include "editor/MarluneEditorPresets.h"
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "tests/support/GuiTestHelpers.h"
+#include "tests/support/ScriptedFileDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,44 +12,11 @@
 #include <string>
 #include <vector>
 
-/** File dialogs that hold each request until the test answers it, as a chooser the user leaves
+/** File dialogs that hold each chooser until the test answers it, as a chooser the user leaves
     open does. Replace questions and errors are answered and recorded at once. */
-struct PendingDialogs : public StateFileDialogs
+struct PendingDialogs : public ScriptedFileDialogs
 {
-    struct Request
-    {
-        juce::String title;
-        std::function<void (const juce::File&)> done;
-    };
-    std::vector<Request> requests;
-    bool replaceAnswer = true;
-    juce::StringArray replaceQuestions, errors;
-
-    void chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&,
-                           std::function<void (const juce::File&)> done) override
-    {
-        requests.push_back ({ title, std::move (done) });
-    }
-    void chooseFileToSave (const juce::String& title, const juce::File&, const juce::String&,
-                           std::function<void (const juce::File&)> done) override
-    {
-        requests.push_back ({ title, std::move (done) });
-    }
-    void confirmReplace (const juce::StringArray& files, std::function<void (bool)> done) override
-    {
-        replaceQuestions.addArray (files);
-        done (replaceAnswer);
-    }
-    void showError (const juce::String& title, const juce::String& message) override { errors.add (title + ": " + message); }
-
-    /** Answers the last open chooser (a default File cancels it). */
-    void answer (const juce::File& file)
-    {
-        ASSERT_FALSE (requests.empty());
-        auto request = std::move (requests.back());
-        requests.pop_back();
-        request.done (file);
-    }
+    PendingDialogs() { holdChoosers = true; }
 };
 
 /** The part of the plug-in window that shows presets: it holds the editor's preset delegates and
@@ -56,12 +24,19 @@ struct PendingDialogs : public StateFileDialogs
 class PresetWindowStandIn : public juce::Component
 {
 public:
-    explicit PresetWindowStandIn (MarluneAudioProcessor& processor, DMAssetArchive* assets = nullptr)
-        : presets (processor, *this, assets)
+    explicit PresetWindowStandIn (MarluneAudioProcessor& p, DMAssetArchive* assets = nullptr)
+        : processor (p), presets (p, *this, assets)
     {
         presets.getController().showCurrentPreset();
         addAndMakeVisible (presets.getController().getPresetBar());
         setSize (1024, 464);
+    }
+
+    /** As the window does: the choosers it opened close with it. */
+    ~PresetWindowStandIn() override
+    {
+        if (auto* dialogs = processor.getFileDialogs())
+            dialogs->closeAll();
     }
 
     void resized() override
@@ -70,6 +45,7 @@ public:
         presets.getController().getView().setBounds (300, 20, 470, 355);
     }
 
+    MarluneAudioProcessor& processor;
     MarluneEditorPresets presets;
 };
 

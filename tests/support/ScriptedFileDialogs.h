@@ -2,29 +2,75 @@
 
 #include "engine/processor/StateFileDialogs.h"
 
-/** Answers the processor's file dialogs from the test's script, at once, and records what was asked. */
+#include <gtest/gtest.h>
+
+#include <vector>
+
+/** Answers the processor's file dialogs from the test's script and records what was asked.
+
+    By default a chooser is answered at once with `nextFile` and a replace question with
+    `replaceAnswer`. With `holdChoosers` (and `holdReplaceQuestions`) each waits instead until the
+    test answers it, as a dialog the user leaves open does; an answer given after `closeAll` (the
+    window's closing) reaches nothing, as the real dialogs, closed by then, could give none. */
 struct ScriptedFileDialogs : public StateFileDialogs
 {
     juce::File nextFile;
     bool replaceAnswer = true;
+    bool holdChoosers = false, holdReplaceQuestions = false;
     juce::StringArray titles, replaceQuestions, errors;
 
-    void chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&,
-                           std::function<void (const juce::File&)> done) override
+    struct Request
     {
-        titles.add (title);
-        done (nextFile);
-    }
-    void chooseFileToSave (const juce::String& title, const juce::File&, const juce::String&,
-                           std::function<void (const juce::File&)> done) override
+        juce::String title;
+        FileDone done;
+    };
+    std::vector<Request> requests;
+    std::vector<std::function<void (bool)>> openReplaceQuestions;
+
+    /** Answers the last chooser still waiting (a default File cancels it). */
+    void answer (const juce::File& file)
     {
-        titles.add (title);
-        done (nextFile);
+        ASSERT_FALSE (requests.empty());
+        auto request = std::move (requests.back());
+        requests.pop_back();
+        request.done (file);
     }
-    void confirmReplace (const juce::StringArray& files, std::function<void (bool)> done) override
+
+    /** Answers the last replace question still waiting. */
+    void answerReplace (bool replace)
+    {
+        ASSERT_FALSE (openReplaceQuestions.empty());
+        auto done = std::move (openReplaceQuestions.back());
+        openReplaceQuestions.pop_back();
+        done (replace);
+    }
+
+protected:
+    void showOpenChooser (const juce::String& title, const juce::File&, const juce::String&, FileDone done) override
+    {
+        ask (title, std::move (done));
+    }
+    void showSaveChooser (const juce::String& title, const juce::File&, const juce::String&, FileDone done) override
+    {
+        ask (title, std::move (done));
+    }
+    void showReplaceQuestion (const juce::StringArray& files, std::function<void (bool)> done) override
     {
         replaceQuestions.addArray (files);
-        done (replaceAnswer);
+        if (holdReplaceQuestions)
+            openReplaceQuestions.push_back (std::move (done));
+        else
+            done (replaceAnswer);
     }
-    void showError (const juce::String& title, const juce::String&) override { errors.add (title); }
+    void showErrorMessage (const juce::String& title, const juce::String&) override { errors.add (title); }
+
+private:
+    void ask (const juce::String& title, FileDone done)
+    {
+        titles.add (title);
+        if (holdChoosers)
+            requests.push_back ({ title, std::move (done) });
+        else
+            done (nextFile);
+    }
 };
