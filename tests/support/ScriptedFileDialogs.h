@@ -7,12 +7,13 @@ struct ScriptedFileDialogs : public StateFileDialogs
 {
     juce::File nextFile;
     bool replaceAnswer = true;
-    juce::StringArray titles, replaceQuestions, errors;
+    juce::StringArray titles, patterns, replaceQuestions, errors;
 
-    void chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String&,
+    void chooseFileToOpen (const juce::String& title, const juce::File&, const juce::String& pattern,
                            std::function<void (const juce::File&)> done) override
     {
         titles.add (title);
+        patterns.add (pattern);
         done (nextFile);
     }
     void chooseFileToSave (const juce::String& title, const juce::File&, const juce::String&,
