@@ -2,12 +2,10 @@
 // of a real editor over a real processor: the user is told why, and the model, its name and its
 // history stay as they were.
 
-#include "tests/editor/EditorTestFixture.h"
 #include "tests/engine/model/ModelTestSupport.h"
 #include "tests/engine/operations/ModelInvariants.h"
+#include "tests/modeleditor/ImportPageFixture.h"
 #include "tests/support/CraftedRecordings.h"
-#include "tests/support/GuiTestHelpers.h"
-#include "tests/support/PostedCalls.h"
 
 #include "engine/analysis/AudioFileReader.h"
 #include "engine/operations/AutomaticImport.h"
@@ -22,22 +20,8 @@ namespace
         return s;
     }
 
-    struct ImportRefusals : EditorFixture
+    struct ImportRefusals : ImportPageFixture
     {
-        PostedCalls posted;
-
-        void SetUp() override
-        {
-            EditorFixture::SetUp();
-            posted.install (*processor);
-            processor->prepareToPlay (44100.0, 256);
-            processor->modelHasUnsavedChanges = false;
-            MouseDriver (child ("model-editor button")).click (5, 5);
-        }
-
-        SampleEditView& page() { return editor->getModelEditorPage(); }
-        AudioModel& model() { return processor->getAudioModel(); }
-
         /** The chooser's road: a click on the drop area, "Don't save" for the edited model, the file. */
         void chooseAndAnalyse (const juce::File& file)
         {
@@ -86,7 +70,7 @@ TEST_F (ImportRefusals, NothingToAnalyseLeavesTheModelItsNameAndItsHistory)
         EXPECT_EQ (processor->modelHasFile, hadFile);
         EXPECT_EQ (processor->modelHasUnsavedChanges, unsaved);
         EXPECT_TRUE (page().getUndoManager().canUndo());
-        EXPECT_FALSE (processor->isSuspended());
+        expectAudioRunning();
     }
     // the chooser offered exactly what this build reads
     ASSERT_FALSE (dialogs->patterns.isEmpty());
@@ -113,9 +97,8 @@ TEST_F (ImportRefusals, MergeIntoAFullBucketTellsHowManyWavesWereDropped)
     page().audioFileDropped (tone.getFullPathName());
     ASSERT_TRUE (posted.runUntil ([this] { return page().getImporter().isShown(); }));
     const int analysed = processor->getAnalysedBucket()->numWaves;
-    page().getImporter().selectMode (AutomaticImport::mergeAll);
-    MouseDriver (page().getImporter().getOkButton()).click (5, 5);
-    ASSERT_TRUE (posted.runUntil ([this] { return ! processor->isImporting() && ! page().getActivityDialog().isShown(); }));
+    choose (AutomaticImport::mergeAll);
+    ASSERT_TRUE (importEnds());
 
     auto& dialog = page().getDialog();
     ASSERT_TRUE (dialog.isShown());
