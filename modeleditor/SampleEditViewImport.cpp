@@ -12,7 +12,11 @@
 namespace
 {
     constexpr const char* notSavedTitle = "**Audio Model not saved**";
-    constexpr const char* chooserPatterns = "*.wav;*.aif;*.mp3;*.m4a";
+    constexpr const char* readErrorTitle = "**Error reading audio file**";
+    constexpr const char* noWavesText = "Couldn't extract any waves from the audio file.";
+
+    /** Exactly the extensions the readers of this build open (no FLAC or Ogg on Windows). */
+    juce::String chooserPatterns() { return AudioFileReader::getSupportedWildcard(); }
 
     bool isAutomatic (int mode)
     {
@@ -91,7 +95,7 @@ void SampleEditView::chooseAudioFile()
     if (dialogs == nullptr)
         return;
     juce::Component::SafePointer<SampleEditView> page (this);
-    dialogs->chooseFileToOpen ("Import Audiofile", {}, chooserPatterns, [page] (const juce::File& chosen) {
+    dialogs->chooseFileToOpen ("Import Audiofile", {}, chooserPatterns(), [page] (const juce::File& chosen) {
         if (page != nullptr && chosen != juce::File())
             page->analyseFile (chosen.getFullPathName());
     });
@@ -131,7 +135,12 @@ void SampleEditView::analysisFinished (Marlune::Bucket* bucket)
         return;
     }
     if (! analysisCancelled)
-        dialog.show ("**Error reading audio file**", "Couldn't extract any waves from the audio file.", okOptions, {});
+    {
+        // the analysis says why where it knows it (unreadable, or no pitched sound in it)
+        const auto* processor = getProcessor();
+        const auto why = processor != nullptr ? processor->getAnalysisProblem() : juce::String();
+        dialog.show (readErrorTitle, why.isNotEmpty() ? why : juce::String (noWavesText), okOptions, {});
+    }
 }
 
 void SampleEditView::importWaves (int mode, Marlune::Bucket*)
@@ -188,4 +197,13 @@ void SampleEditView::importFinished (bool newModel)
     refreshBuckets();
     if (newModel && delegate != nullptr)
         delegate->showUnnamedModel();
+
+    // the import's completion says what was added when a full bucket turned waves away
+    if (auto* processor = getProcessor())
+        if (const auto counts = processor->takeLastImportCounts(); counts.bucketFull > 0)
+            dialog.show ("**Pitch zones full**",
+                         juce::String (counts.placed) + " waves added; " + juce::String (counts.bucketFull)
+                             + " dropped: their pitch zones already hold "
+                             + juce::String (Marlune::Bucket::maxWaves) + " waves.",
+                         okOptions, {});
 }

@@ -6,7 +6,8 @@
     is taken when a registered audio format opens it.
 
     A drag hovering over the area is tested with the audio reader's cheap open check only (the full
-    read takes seconds). The highlight is reset 100 ms after a drag leaves or drops, from a one-shot
+    read takes seconds), on the host's UI thread: that check opens regular files only, since a pipe
+    named like a recording would block the open and the host with it. The highlight is reset 100 ms after a drag leaves or drops, from a one-shot
     timer that does nothing once the area is gone. */
 class SystemDropTarget : public juce::Component,
                          public juce::FileDragAndDropTarget

@@ -1,5 +1,6 @@
 #include "presets/PresetManagerController.h"
 
+#include "engine/storage/AppDataFolder.h"
 #include "engine/storage/SafeFileWriter.h"
 
 PresetManagerController::PresetManagerController (PresetLibrary& lib, PresetDataProvider& p, PresetManagerStyle style)
@@ -125,8 +126,9 @@ void PresetManagerController::exportPreset()
 //==================================================================================================
 std::unique_ptr<juce::MemoryBlock> PresetManagerController::readPatchFile (const juce::File& file) const
 {
-    // a patch is a few kilobytes: anything far larger is not one of ours and is not read
-    if (! file.existsAsFile() || file.getSize() > PresetLibrary::maxPatchFileSize)
+    // a patch is a few kilobytes: anything far larger is not one of ours and is not read; a pipe or
+    // a device named like a patch would block the read
+    if (! veltora::AppDataFolder::isRegularFile (file) || file.getSize() > PresetLibrary::maxPatchFileSize)
         return {};
     juce::MemoryBlock data;
     if (! file.loadFileAsData (data))

@@ -35,7 +35,7 @@ void AsyncAnalyzer::run()
     result.reset();
 
     if (onComplete)
-        onComplete (ok, std::move (handedOver));
+        onComplete (ok, std::move (handedOver), ok || cancelled.load() ? juce::String() : problem);
 }
 
 bool AsyncAnalyzer::analyse()
@@ -45,6 +45,7 @@ bool AsyncAnalyzer::analyse()
 
     PhaseAligner aligner;
     auto outcome = RecordingAnalysis::analyseFile (juce::File (path), analyser, aligner, &cancelled);
+    problem = RecordingAnalysis::describeFailure (outcome);
     if (outcome.status != RecordingAnalysis::Status::succeeded)
         return false;
 
@@ -56,6 +57,7 @@ bool AsyncAnalyzer::analyse()
     {
         std::printf ("MALLOC FEL\n");
         result.reset();
+        problem = "not enough memory for its waves";
         return false;
     }
 

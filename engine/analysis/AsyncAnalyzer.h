@@ -26,7 +26,8 @@ public:
     };
     /** A bucket that owns its waves; it may hold more than a model bucket's 9999. */
     using Result = std::unique_ptr<Marlune::Bucket, ResultDeleter>;
-    using Completion = std::function<void (bool succeeded, Result result)>;
+    /** `problem` says why a run that was not cancelled gave nothing (empty otherwise). */
+    using Completion = std::function<void (bool succeeded, Result result, juce::String problem)>;
 
     AsyncAnalyzer (const juce::String& path, AudioModel* model, MarluneAudioProcessor* processor,
                    Completion onComplete);
@@ -53,6 +54,7 @@ private:
     MarluneAudioProcessor* processor;
     WaveAnalyzer analyser;
     Result result;
+    juce::String problem;   // the Analyzer thread's own until it hands it to the completion
     std::atomic<bool> succeeded { false };
     std::atomic<bool> cancelled { false };
     juce::String path;

@@ -11,8 +11,10 @@
 /** Reads the first channel of an audio file through the registered formats.
 
     A file is opened by the format that claims its extension (WAV, AIFF, FLAC, Ogg Vorbis, MP3).
-    The header's length and rate are not trusted: lengths of 0, negative or beyond `maxSamples`
-    and rates outside `minRate`..`maxRate` are refused; samples that are not finite read as 0. */
+    Only regular files are opened: a pipe or a device named like a recording would block the open
+    or never end. The header's length and rate are not trusted: lengths of 0, negative or beyond
+    `maxSamples` and rates outside `minRate`..`maxRate` are refused; samples that are not finite
+    read as 0. */
 class AudioFileReader
 {
 public:
@@ -29,14 +31,38 @@ public:
         double sampleRate = 0.0;
     };
 
-    /** None when the file cannot be read, or when `shouldStop` (polled after every block) says so. */
-    static std::optional<Mono> readAudioFileMono (const juce::File& file,
-                                                  const std::function<bool()>& shouldStop = {});
+    /** Why a file was not read. */
+    enum class Failure
+    {
+        none,
+        missing,             // no such file
+        notAFile,            // a folder, a pipe, a device
+        unsupportedFormat,   // no registered format claims the extension
+        notAudio,            // the format that claims the extension cannot open the content
+        noSamples,
+        tooLong,
+        rateOutOfRange,
+        readError,           // the samples could not be read (a damaged or vanished file)
+        stopped              // the stop test said so
+    };
 
-    /** The cheap test for a drag hovering over the drop area: a registered format claims the
-        file's extension and opens its header. Nothing is read beyond that. */
+    struct Refusal
+    {
+        Failure failure = Failure::none;
+        juce::String reason;   // for the user, e.g. "sample rate 4000 Hz out of range (8000 to 384000 Hz)"
+    };
+
+    /** None when the file cannot be read, or when `shouldStop` (polled after every block) says so;
+        `why`, when given, then says why. */
+    static std::optional<Mono> readAudioFileMono (const juce::File& file,
+                                                  const std::function<bool()>& shouldStop = {},
+                                                  Refusal* why = nullptr);
+
+    /** The cheap test for a drag hovering over the drop area: a regular file whose extension a
+        registered format claims and whose header it opens. Nothing is read beyond that. */
     static bool canOpen (const juce::File& file);
 
-    /** The chooser pattern: every extension a registered format can open, e.g. "*.wav;*.aiff;...". */
+    /** The chooser pattern: every extension a registered format of this build can open, e.g.
+        "*.wav;*.bwf;*.aiff;*.aif;*.flac;*.ogg;*.mp3". */
     static juce::String getSupportedWildcard();
 };

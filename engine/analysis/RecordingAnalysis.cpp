@@ -1,6 +1,9 @@
 #include "engine/analysis/RecordingAnalysis.h"
 
-#include "engine/analysis/AudioFileReader.h"
+#include "engine/analysis/Decimator.h"
+#include "engine/model/AudioModel.h"
+#include "engine/operations/AutomaticImport.h"
+#include "engine/operations/ModelOperations.h"
 
 #include <cstdio>
 #include <new>
@@ -8,6 +11,29 @@
 namespace
 {
     bool isSet (const std::atomic<bool>* flag) { return flag != nullptr && flag->load(); }
+
+    RecordingAnalysis::Outcome ended (RecordingAnalysis::Status status, const juce::String& reason = {})
+    {
+        RecordingAnalysis::Outcome outcome;
+        outcome.status = status;
+        outcome.reason = reason;
+        return outcome;
+    }
+
+    /** Empty when the model would take some cycle (as an import places waves), else why none. */
+    juce::String whyNothingPlayable (const std::vector<WaveAnalyzer::Cycle>& cycles)
+    {
+        if (cycles.empty())
+            return "no repeating cycles in it";
+        for (const auto& c : cycles)
+            if (ModelOperations::isPlaceable (c.frequency, c.gain, AudioModel::lowestFrequency,
+                                              AudioModel::highestFrequency, AutomaticImport::thresholdDb))
+                return {};
+        return "none of its " + juce::String ((int) cycles.size()) + " cycles lies between "
+             + juce::String ((int) AudioModel::lowestFrequency) + " and "
+             + juce::String ((int) AudioModel::highestFrequency) + " Hz above "
+             + juce::String ((int) AutomaticImport::thresholdDb) + " dB";
+    }
 }
 
 RecordingAnalysis::Outcome RecordingAnalysis::analyseFile (const juce::File& file, WaveAnalyzer& analyzer,
@@ -20,12 +46,14 @@ RecordingAnalysis::Outcome RecordingAnalysis::analyseFile (const juce::File& fil
         if (analyzer.onStage)
             analyzer.onStage ("read");
 
-        bool stopped = false;
-        auto mono = AudioFileReader::readAudioFileMono (file, [&] { return stopped = analyzer.shouldStop(); });
+        AudioFileReader::Refusal refusal;
+        auto mono = AudioFileReader::readAudioFileMono (file, [&] { return analyzer.shouldStop(); }, &refusal);
         if (! mono)
         {
-            Outcome outcome;
-            outcome.status = stopped ? Status::cancelled : Status::unreadable;
+            if (refusal.failure == AudioFileReader::Failure::stopped)
+                return ended (Status::cancelled);
+            auto outcome = ended (Status::unreadable, refusal.reason);
+            outcome.readFailure = refusal.failure;
             return outcome;
         }
         return analyseSignal (mono->samples, mono->sampleRate, analyzer, aligner, cancelled);
@@ -33,8 +61,24 @@ RecordingAnalysis::Outcome RecordingAnalysis::analyseFile (const juce::File& fil
     catch (const std::bad_alloc&)
     {
         std::printf ("MALLOC FEL\n");
-        return {};
+        return ended (Status::unreadable, "not enough memory to read it");
     }
+}
+
+juce::String RecordingAnalysis::describeFailure (const Outcome& outcome)
+{
+    switch (outcome.status)
+    {
+        case Status::unreadable:
+            return "Couldn't read the audio file" + (outcome.reason.isEmpty() ? juce::String() : ": " + outcome.reason) + ".";
+        case Status::noPitchedSound:
+            return "No pitched sound found in the audio file"
+                 + (outcome.reason.isEmpty() ? juce::String() : ": " + outcome.reason) + ".";
+        case Status::succeeded:
+        case Status::cancelled:
+            break;
+    }
+    return {};
 }
 
 RecordingAnalysis::Outcome RecordingAnalysis::analyseSignal (std::vector<float>& signal, double sampleRate,
@@ -45,6 +89,18 @@ RecordingAnalysis::Outcome RecordingAnalysis::analyseSignal (std::vector<float>&
     try
     {
         analyzer.setCancelFlag (cancelled);
+
+        // Rates the tracking was made for are analysed as they are (their results must not move by
+        // a bit); higher ones are brought down first, so the cycles are measured at the lower rate.
+        outcome.decimation = Decimator::factorFor (sampleRate, maxAnalysisRate);
+        if (outcome.decimation > 1)
+        {
+            if (analyzer.onStage)
+                analyzer.onStage ("decimate");
+            if (! Decimator::decimate (signal, outcome.decimation, [&] { return analyzer.shouldStop(); }))
+                return ended (Status::cancelled);
+            sampleRate /= outcome.decimation;
+        }
         const float rate = (float) sampleRate;
         outcome.sampleRate = sampleRate;
 
@@ -75,6 +131,23 @@ RecordingAnalysis::Outcome RecordingAnalysis::analyseSignal (std::vector<float>&
             return outcome;
         }
 
+        // nothing the model could take is an answer of its own, not an empty success
+        if (outcome.gatedLength < minGatedLength)
+        {
+            outcome.status = Status::noPitchedSound;
+            outcome.reason = outcome.gatedLength == 0 ? "silent (nothing passes the level gate)"
+                                                      : "too short or too quiet (under "
+                                                            + juce::String (minGatedLength)
+                                                            + " samples pass the level gate)";
+            return outcome;
+        }
+        if (const auto why = whyNothingPlayable (cycles); why.isNotEmpty())
+        {
+            outcome.status = Status::noPitchedSound;
+            outcome.reason = why;
+            return outcome;
+        }
+
         if (analyzer.onStage)
             analyzer.onStage ("align");
         std::vector<PhaseAligner::Cycle> views;
@@ -98,6 +171,7 @@ RecordingAnalysis::Outcome RecordingAnalysis::analyseSignal (std::vector<float>&
         std::printf ("MALLOC FEL\n");
         outcome.cycles.clear();
         outcome.status = Status::unreadable;
+        outcome.reason = "not enough memory to analyse it";
         return outcome;
     }
 }

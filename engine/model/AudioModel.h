@@ -24,6 +24,9 @@ public:
         square of the length. */
     static constexpr int maxCycleLength = 8192;
     static constexpr int maxSamplesPerWave = maxCycleLength + 1;
+    /** The frequencies analysed waves are distributed over (below the highest, not at it). */
+    static constexpr float lowestFrequency = 70.0f;
+    static constexpr float highestFrequency = 2700.0f;
 
     AudioModel();
     ~AudioModel();
@@ -64,8 +67,8 @@ public:
     Marlune::Bucket zones[numBuckets];
     Marlune::Bucket* zoneForKey[numBuckets] {};
     int32_t sourceIndexBase = 0;
-    float minFrequency = 70.0f;
-    float maxFrequency = 2700.0f;
+    float minFrequency = lowestFrequency;
+    float maxFrequency = highestFrequency;
     int32_t zoneCount = 0;
 
 private:

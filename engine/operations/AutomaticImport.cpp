@@ -3,15 +3,34 @@
 #include "engine/operations/BucketOperations.h"
 #include "engine/operations/ModelOperations.h"
 
-bool AutomaticImport::run (AudioModel& model, int mode, Marlune::Bucket& analysed)
+int AutomaticImport::countPlaceable (const AudioModel& model, const Marlune::Bucket& analysed) noexcept
 {
+    int placeable = 0;
+    for (int k = 0; k < analysed.numWaves && analysed.waves != nullptr; ++k)
+        if (const Wave* w = analysed.waves[k]; w != nullptr && ModelOperations::isPlaceable (model, *w, thresholdDb))
+            ++placeable;
+    return placeable;
+}
+
+bool AutomaticImport::run (AudioModel& model, int mode, Marlune::Bucket& analysed,
+                           ModelOperations::ImportCounts* counts)
+{
+    ModelOperations::ImportCounts ignored;
+    auto& tally = counts != nullptr ? *counts : ignored;
+    tally = {};
+    if (makesNewModel (mode) && countPlaceable (model, analysed) == 0)
+    {
+        tally.offered = analysed.numWaves;
+        return false;
+    }
+
     switch (mode)
     {
         case newAutomatic:
             // continuous material sorted into zones, short fragments and thin zones dropped, and
             // the seams between runs softened
             ModelOperations::clear (model);
-            ModelOperations::addWaves (model, ModelOperations::newMaterial, analysed, thresholdDb);
+            tally = ModelOperations::addWaves (model, ModelOperations::newMaterial, analysed, thresholdDb);
             ModelOperations::cleanAllBuckets (model, 0.1f);
             ModelOperations::removeSparseZones (model, 0.2f);
             for (int z = 0; z < model.zoneCount; ++z)
@@ -22,15 +41,15 @@ bool AutomaticImport::run (AudioModel& model, int mode, Marlune::Bucket& analyse
 
         case newSorted:
             ModelOperations::clear (model);
-            ModelOperations::addWaves (model, ModelOperations::newMaterial, analysed, thresholdDb);
+            tally = ModelOperations::addWaves (model, ModelOperations::newMaterial, analysed, thresholdDb);
             return true;
 
         case mergeAll:
-            ModelOperations::addWaves (model, ModelOperations::mergeIntoAll, analysed, thresholdDb);
+            tally = ModelOperations::addWaves (model, ModelOperations::mergeIntoAll, analysed, thresholdDb);
             return true;
 
         case mergeEmpty:
-            ModelOperations::addWaves (model, ModelOperations::mergeIntoEmpty, analysed, thresholdDb);
+            tally = ModelOperations::addWaves (model, ModelOperations::mergeIntoEmpty, analysed, thresholdDb);
             return true;
 
         default:

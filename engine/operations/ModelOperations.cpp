@@ -27,6 +27,17 @@ namespace
     }
 }
 
+bool ModelOperations::isPlaceable (const AudioModel& model, const Wave& wave, float thresholdDb) noexcept
+{
+    return isPlaceable (wave.frequency, wave.gain, model.minFrequency, model.maxFrequency, thresholdDb);
+}
+
+bool ModelOperations::isPlaceable (float frequency, float gain, float lowestHz, float highestHz,
+                                   float thresholdDb) noexcept
+{
+    return frequency >= lowestHz && frequency < highestHz && usableGain (gain) && levelDb (gain) > thresholdDb;
+}
+
 bool ModelOperations::isZone (const AudioModel& model, const Marlune::Bucket& list) noexcept
 {
     return &list >= &model.zones[0] && &list < &model.zones[0] + AudioModel::numBuckets;
@@ -107,8 +118,10 @@ void ModelOperations::clear (AudioModel& model)
     model.updateZones();
 }
 
-int ModelOperations::distributeWaves (AudioModel& model, int mode, const std::vector<Wave*>& waves, float thresholdDb)
+int ModelOperations::distributeWaves (AudioModel& model, int mode, const std::vector<Wave*>& waves, float thresholdDb,
+                                      ImportCounts* counts)
 {
+    ImportCounts tally;
     int oldCount[AudioModel::numBuckets];
     int incoming[AudioModel::numBuckets] {};
     for (int b = 0; b < AudioModel::numBuckets; ++b)
@@ -138,28 +151,35 @@ int ModelOperations::distributeWaves (AudioModel& model, int mode, const std::ve
                 largest = std::max<int64_t> (largest, bucket.waves[k]->sourceIndex);
     const int64_t base = largest < 0 ? 0 : largest + 8;
 
-    int placed = 0;
     for (auto* w : waves)
     {
         if (w == nullptr)
             continue;
+        ++tally.offered;
 
         const int64_t shifted = std::min<int64_t> (INT32_MAX, (int64_t) w->sourceIndex + base);
         w->sourceIndex = (int32_t) shifted;
         model.sourceIndexBase = std::max (model.sourceIndexBase, w->sourceIndex);
 
-        bool place = inRange (model, *w) && usableGain (w->gain);
-        if (place)
+        // the checks in this order: each wave not placed is counted once, for its first reason
+        bool place = false;
+        if (! inRange (model, *w) || ! usableGain (w->gain))
+            ++tally.outOfRange;
+        else if (! (levelDb (w->gain) > thresholdDb))
+            ++tally.tooQuiet;
+        else
         {
             const int b = nearestBucket (model, w->frequency);
             auto& bucket = model.buckets[b];
-            place = (oldCount[b] == 0 || (mode != mergeIntoEmpty && mode != newMaterial))
-                    && levelDb (w->gain) > thresholdDb
-                    && bucket.addWave (w);
-            if (place)
+            if (oldCount[b] != 0 && (mode == mergeIntoEmpty || mode == newMaterial))
+                ++tally.notWanted;
+            else if (! bucket.addWave (w))
+                ++tally.bucketFull;
+            else
             {
                 bucket.hasNewWaves = 1;
-                ++placed;
+                ++tally.placed;
+                place = true;
             }
         }
         if (! place)
@@ -167,10 +187,13 @@ int ModelOperations::distributeWaves (AudioModel& model, int mode, const std::ve
     }
 
     freeWaves (model, discarded);
-    return placed;
+    if (counts != nullptr)
+        *counts = tally;
+    return tally.placed;
 }
 
-void ModelOperations::addWaves (AudioModel& model, int mode, Marlune::Bucket& source, float thresholdDb)
+ModelOperations::ImportCounts ModelOperations::addWaves (AudioModel& model, int mode, Marlune::Bucket& source,
+                                                        float thresholdDb)
 {
     for (auto& b : model.buckets)
         b.hasNewWaves = 0;
@@ -199,9 +222,11 @@ void ModelOperations::addWaves (AudioModel& model, int mode, Marlune::Bucket& so
     }
 
     const int useMode = mode == mergeIntoAll ? mergeIntoAll : (mode == mergeIntoEmpty ? mergeIntoEmpty : newMaterial);
-    distributeWaves (model, useMode, work, thresholdDb);
+    ImportCounts counts;
+    distributeWaves (model, useMode, work, thresholdDb, &counts);
     model.updateZones();
     alignAllPhases (model);
+    return counts;
 }
 
 void ModelOperations::insertWaves (AudioModel& model, const std::vector<const Wave*>& waves,

@@ -20,18 +20,37 @@ public:
         mergeIntoAll = 3      // every bucket takes waves
     };
 
+    /** What became of the waves offered to one import. */
+    struct ImportCounts
+    {
+        int offered = 0;
+        int placed = 0;
+        int outOfRange = 0;    // no bucket's frequency, or no usable gain
+        int tooQuiet = 0;      // at or below the import's level threshold
+        int notWanted = 0;     // their bucket had waves, and the mode keeps those
+        int bucketFull = 0;    // their bucket already held the most waves a bucket can hold
+    };
+
+    /** Would a wave go into some bucket of an empty model (frequency in range, usable gain, level
+        above the threshold)? */
+    static bool isPlaceable (const AudioModel& model, const Wave& wave, float thresholdDb) noexcept;
+    /** The same for a wave's frequency and gain, with the range lowestHz (taken) to highestHz (not). */
+    static bool isPlaceable (float frequency, float gain, float lowestHz, float highestHz, float thresholdDb) noexcept;
+
     static void clear (AudioModel& model);
     static void resetEnvelopes (AudioModel& model);
 
     /** Takes the source's waves into the model by mode, then rebuilds zones and aligns phases. The
         sample arrays move into the model (the source waves are left without samples); the caller
         still owns and frees the source bucket and its wave records. */
-    static void addWaves (AudioModel& model, int mode, Marlune::Bucket& source, float thresholdDb);
+    static ImportCounts addWaves (AudioModel& model, int mode, Marlune::Bucket& source, float thresholdDb);
 
     /** Places waves already in ownedWaves into buckets; those not placed are freed. Each call's
         source indices start at least 8 past the largest index in the model, so the seam between
-        two imports is a cut. Returns how many were placed. */
-    static int distributeWaves (AudioModel& model, int mode, const std::vector<Wave*>& waves, float thresholdDb);
+        two imports is a cut. Returns how many were placed; `counts`, when given, says what became
+        of the others. */
+    static int distributeWaves (AudioModel& model, int mode, const std::vector<Wave*>& waves, float thresholdDb,
+                                ImportCounts* counts = nullptr);
 
     /** Inserts deep copies into a bucket before `position`, rebuilds zones, aligns the bucket. */
     static void insertWaves (AudioModel& model, const std::vector<const Wave*>& waves,

@@ -162,11 +162,11 @@ void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::fun
     juce::WeakReference<MarluneAudioProcessor> self (this);
     auto post = getPoster();
 
-    auto complete = [self, generation, post, onDone] (bool ok, AsyncAnalyzer::Result result) {
+    auto complete = [self, generation, post, onDone] (bool ok, AsyncAnalyzer::Result result, juce::String problem) {
         auto carried = std::make_shared<AsyncAnalyzer::Result> (std::move (result));
-        post ([self, generation, ok, carried, onDone] {
+        post ([self, generation, ok, carried, problem, onDone] {
             if (auto* p = self.get())
-                p->finishAnalysis (generation, ok, carried->release(), onDone);
+                p->finishAnalysis (generation, ok, carried->release(), problem, onDone);
         });
     };
 
@@ -174,7 +174,7 @@ void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::fun
     if (onAnalyzerCreated)
         onAnalyzerCreated (*analyzer);
     if (! analyzer->startThread())
-        complete (false, {});   // no thread to be had: the import fails as an unreadable file does
+        complete (false, {}, "Couldn't start the analysis.");   // no thread to be had
 }
 
 std::function<void (std::function<void()>)> MarluneAudioProcessor::getPoster() const
@@ -185,6 +185,7 @@ std::function<void (std::function<void()>)> MarluneAudioProcessor::getPoster() c
 }
 
 void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
+                                            const juce::String& problem,
                                             const std::function<void (Marlune::Bucket*)>& onDone)
 {
     AsyncAnalyzer::Result owned (result);
@@ -193,6 +194,7 @@ void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlun
 
     freeAnalysedBucket();   // an earlier result nobody took
     analysedBucket = ok ? owned.release() : nullptr;
+    analysisProblem = ok ? juce::String() : problem;
 
     if (analyzer != nullptr)
         analyzer->waitForThreadToExit (50);

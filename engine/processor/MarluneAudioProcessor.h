@@ -7,6 +7,7 @@
 #include "engine/effects/AlgorithmicReverb.h"
 #include "engine/effects/StereoDelay.h"
 #include "engine/model/AudioModel.h"
+#include "engine/operations/ModelOperations.h"
 #include "engine/oscillator/WavetableOscillator.h"
 #include "engine/params/ParameterTable.h"
 #include "engine/presets/PresetLibrary.h"
@@ -108,6 +109,9 @@ public:
     bool isAnalysing() const;
     /** The last completed analysis, still owned by the processor (none after a failure). */
     Marlune::Bucket* getAnalysedBucket() const noexcept { return analysedBucket; }
+    /** Why the last completed analysis gave nothing, a sentence for the user; empty after a
+        success or a cancel. */
+    const juce::String& getAnalysisProblem() const noexcept { return analysisProblem; }
     /** Hands the last result over: the caller owns it from now on (free it with
         freeBucketAfterAudition). */
     Marlune::Bucket* takeAnalysedBucket() noexcept;
@@ -119,6 +123,9 @@ public:
         pointer to whatever it tells). False, with nothing changed, without an analysed bucket or
         for a mode that is not automatic. */
     bool importAnalysedBucket (int mode, std::function<void()> onDone);
+    /** What became of the analysed waves in the last automatic import, once it has ended; told
+        once (the next call gives zeros until another import ends). */
+    ModelOperations::ImportCounts takeLastImportCounts();
     /** Replaces what the running import tells when it ends (a model page built while it runs). */
     void setImportCompletion (std::function<void()> onDone);
     /** The import worker is running or has not yet been waited for. */
@@ -302,7 +309,9 @@ private:
     bool importSuspended = false;
     std::function<void()> importCompletion;
 
-    void finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
+    ModelOperations::ImportCounts importCounts;   // written by the worker, read after it is joined
+
+    void finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result, const juce::String& problem,
                          const std::function<void (Marlune::Bucket*)>& onDone);
     void freeAnalysedBucket();
     void endAnalysis();
@@ -310,6 +319,7 @@ private:
     ProcessingSuspender suspender { *this };
     std::unique_ptr<AsyncAnalyzer> analyzer;
     Marlune::Bucket* analysedBucket = nullptr;
+    juce::String analysisProblem;
     uint32_t analysisGeneration = 0;
     std::atomic<uint32_t> modelGeneration { 0 };
     std::function<void (std::function<void()>)> messagePoster;

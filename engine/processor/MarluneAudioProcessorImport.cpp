@@ -5,6 +5,7 @@
 #include "engine/operations/ModelOperations.h"
 
 #include <system_error>
+#include <utility>
 
 // The import of analysed waves into the sound model.
 //
@@ -60,14 +61,14 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
         importWorker = std::thread ([this, mode, bucket, post, completion] {
             if (onImportWork)
                 onImportWork();
-            AutomaticImport::run (audioModel, mode, *bucket);
+            AutomaticImport::run (audioModel, mode, *bucket, &importCounts);
             post (completion);
         });
     }
     catch (const std::system_error&)
     {
         // no thread to be had: the work is done here, late but not lost
-        AutomaticImport::run (audioModel, mode, *bucket);
+        AutomaticImport::run (audioModel, mode, *bucket, &importCounts);
         post (completion);
     }
     return true;
@@ -78,6 +79,14 @@ void MarluneAudioProcessor::setImportCompletion (std::function<void()> onDone)
     std::lock_guard<std::mutex> lock (importMutex);
     if (importSuspended)
         importCompletion = std::move (onDone);
+}
+
+ModelOperations::ImportCounts MarluneAudioProcessor::takeLastImportCounts()
+{
+    std::lock_guard<std::mutex> lock (importMutex);
+    if (importWorker.joinable())
+        return {};   // still the worker's
+    return std::exchange (importCounts, {});
 }
 
 bool MarluneAudioProcessor::isImporting() const

@@ -50,6 +50,7 @@ bool SafeFileWriter::write (const juce::File& target, const Content& content)
         return false;
 
     bool ok = false;
+    juce::int64 accepted = -1;
     {
         juce::FileOutputStream out (temporary);
         if (out.openedOk())
@@ -57,8 +58,12 @@ bool SafeFileWriter::write (const juce::File& target, const Content& content)
             ok = content (out);
             out.flush();
             ok = ok && out.getStatus().wasOk();
+            accepted = out.getPosition();
         }
     }
+    // the stream does not report a last buffer written only in part (a full disk, a file-size
+    // limit): the file's size does
+    ok = ok && temporary.getSize() == accepted;
     // renamed over the target in one step (ReplaceFile on Windows), never deleted before
     ok = ok && temporary.replaceFileIn (target);
     if (! ok)

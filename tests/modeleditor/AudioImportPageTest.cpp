@@ -3,11 +3,9 @@
 // and opened again in the middle of it all. The recording is a note rendered from a General MIDI
 // sound font (the tests skip without fluidsynth).
 
-#include "tests/editor/EditorTestFixture.h"
 #include "tests/engine/model/ModelTestSupport.h"
 #include "tests/engine/operations/ModelInvariants.h"
-#include "tests/support/GuiTestHelpers.h"
-#include "tests/support/PostedCalls.h"
+#include "tests/modeleditor/ImportPageFixture.h"
 #include "tests/support/RenderedNotes.h"
 
 #include "engine/analysis/AsyncAnalyzer.h"
@@ -23,23 +21,14 @@ namespace
         return file;
     }
 
-    struct ImportPage : EditorFixture
+    struct ImportPage : ImportPageFixture
     {
-        PostedCalls posted;
-
         void SetUp() override
         {
             if (! organNote().existsAsFile())
                 GTEST_SKIP() << "fluidsynth or the timgm6mb-soundfont package is not installed";
-            EditorFixture::SetUp();
-            posted.install (*processor);
-            processor->prepareToPlay (44100.0, 256);
-            processor->modelHasUnsavedChanges = false;
-            MouseDriver (child ("model-editor button")).click (5, 5);
+            ImportPageFixture::SetUp();
         }
-
-        SampleEditView& page() { return editor->getModelEditorPage(); }
-        AudioModel& model() { return processor->getAudioModel(); }
 
         /** Drops the note on the page and waits for the mode chooser. */
         void dropAndAnalyse()
@@ -49,23 +38,6 @@ namespace
             ASSERT_TRUE (page().getActivityDialog().isShown());
             ASSERT_TRUE (posted.runUntil ([this] { return page().getImporter().isShown(); }));
             EXPECT_FALSE (page().getActivityDialog().isShown());
-        }
-
-        void choose (int mode)
-        {
-            page().getImporter().selectMode (mode);
-            MouseDriver (page().getImporter().getOkButton()).click (5, 5);
-        }
-
-        bool importEnds()
-        {
-            return posted.runUntil ([this] { return ! processor->isImporting() && ! page().getActivityDialog().isShown(); });
-        }
-
-        void expectAudioRunning()
-        {
-            EXPECT_FALSE (processor->isSuspended());
-            EXPECT_EQ (processor->getProcessingSuspender().getDepth(), 0);
         }
     };
 }

@@ -17,7 +17,7 @@ struct ScriptedFileDialogs : public StateFileDialogs
     juce::File nextFile;
     bool replaceAnswer = true;
     bool holdChoosers = false, holdReplaceQuestions = false;
-    juce::StringArray titles, replaceQuestions, errors;
+    juce::StringArray titles, patterns, replaceQuestions, errors;
 
     struct Request
     {
@@ -46,8 +46,9 @@ struct ScriptedFileDialogs : public StateFileDialogs
     }
 
 protected:
-    void showOpenChooser (const juce::String& title, const juce::File&, const juce::String&, FileDone done) override
+    void showOpenChooser (const juce::String& title, const juce::File&, const juce::String& pattern, FileDone done) override
     {
+        patterns.add (pattern);
         ask (title, std::move (done));
     }
     void showSaveChooser (const juce::String& title, const juce::File&, const juce::String&, FileDone done) override

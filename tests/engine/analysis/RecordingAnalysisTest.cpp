@@ -1,5 +1,8 @@
+#include "engine/analysis/AsyncAnalyzer.h"
 #include "engine/analysis/AudioFileReader.h"
 #include "engine/analysis/RecordingAnalysis.h"
+#include "engine/operations/AutomaticImport.h"
+#include "tests/support/CraftedRecordings.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
@@ -75,9 +78,9 @@ TEST (RecordingAnalysis, FilesOfEveryFormatAndShape)
         { "stereo.wav",  { 440.0, 1000.0 }, 44100.0, 2.0,  RecordingAnalysis::Status::succeeded, 440.0, 101 },
         { "sine.aiff",   { 220.0 },         48000.0, 1.0,  RecordingAnalysis::Status::succeeded, 220.0, 0 },
         { "sine.flac",   { 330.0 },         44100.0, 1.0,  RecordingAnalysis::Status::succeeded, 330.0, 0 },
-        { "silent.wav",  { 0.0 },           44100.0, 1.0,  RecordingAnalysis::Status::succeeded, 0.0,   0 },
-        { "short.wav",   { 440.0 },         44100.0, 0.0002, RecordingAnalysis::Status::succeeded, 0.0, 0 },
-        { "low.wav",     { 50.0 },          44100.0, 2.0,  RecordingAnalysis::Status::succeeded, -1.0,  0 },
+        { "silent.wav",  { 0.0 },           44100.0, 1.0,  RecordingAnalysis::Status::noPitchedSound, 0.0, 0 },
+        { "short.wav",   { 440.0 },         44100.0, 0.0002, RecordingAnalysis::Status::noPitchedSound, 0.0, 0 },
+        { "low.wav",     { 50.0 },          44100.0, 2.0,  RecordingAnalysis::Status::noPitchedSound, 0.0, 0 },
         { "high.wav",    { 1500.0 },        44100.0, 2.0,  RecordingAnalysis::Status::succeeded, -1.0,  0 },
         { "slow.wav",    { 440.0 },         4000.0,  1.0,  RecordingAnalysis::Status::unreadable, 0.0,  0 },
     };
@@ -132,4 +135,59 @@ TEST (RecordingAnalysis, ChooserPatternNamesWhatCanBeOpened)
     for (auto ext : { "*.wav", "*.aiff", "*.flac", "*.ogg", "*.mp3" })
         EXPECT_TRUE (pattern.contains (ext)) << ext;
     EXPECT_FALSE (pattern.contains ("*.m4a"));
+}
+
+// Nothing to analyse is an answer with a reason, never an empty success; no file is opened that is
+// not a regular file (a fifo would block the analysis for good).
+TEST (RecordingAnalysis, RecordingsWithNothingToAnalyseSayWhy)
+{
+    const crafted::Recordings recordings;
+    for (const auto& r : recordings.all)
+    {
+        SCOPED_TRACE (r.name);
+        RecordingAnalysis::Outcome outcome;
+        bool opens = true;
+        ASSERT_TRUE (recordings.runsWithoutBlocking ([&] {
+            outcome = analyse (r.file);
+            opens = AudioFileReader::canOpen (r.file);
+        }));
+        EXPECT_EQ (outcome.status, r.status);
+        EXPECT_EQ (outcome.readFailure, r.failure);
+        EXPECT_TRUE (outcome.cycles.empty());
+        EXPECT_TRUE (outcome.reason.isNotEmpty());
+        EXPECT_TRUE (RecordingAnalysis::describeFailure (outcome).contains (outcome.reason));
+        EXPECT_EQ (opens, crafted::headerOpens (r.failure));
+    }
+}
+
+// The tracking was made for rates up to 192 kHz; above that the recording is brought down first,
+// so the same tone gives the same zone and about as many waves at every rate the reader accepts.
+TEST (RecordingAnalysis, SameToneAtEveryRateLandsInItsOwnZone)
+{
+    crafted::TempFolder temp;
+    const int own = AudioModel::keyOfFrequency (440.0f);
+    int first = 0;
+    for (double rate : { 44100.0, 96000.0, 192000.0, 384000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const auto file = crafted::writeWav (temp.folder.getChildFile ("tone" + juce::String ((int) rate) + ".wav"),
+                                             crafted::sine (440.0, rate, 1.0), rate);
+        auto outcome = analyse (file);
+        ASSERT_EQ (outcome.status, RecordingAnalysis::Status::succeeded);
+        EXPECT_EQ (outcome.decimation, rate > RecordingAnalysis::maxAnalysisRate ? 2 : 1);
+        EXPECT_NEAR (medianFrequency (outcome), 440.0, 4.4);
+        for (const auto& c : outcome.cycles)
+            EXPECT_NEAR (c.cycleLength, std::ceil (outcome.sampleRate / 440.0), 1.0);
+
+        AudioModel model;
+        auto bucket = AsyncAnalyzer::makeBucket (outcome.cycles);
+        ASSERT_TRUE (AutomaticImport::run (model, AutomaticImport::newAutomatic, *bucket));
+        EXPECT_EQ (model.zoneCount, 1);
+        EXPECT_EQ (model.buckets[own].numWaves, model.ownedWaves.size()) << "every wave in the tone's own zone";
+
+        const int waves = model.ownedWaves.size();
+        if (first == 0)
+            first = waves;
+        EXPECT_NEAR (waves, first, first * 0.05);
+    }
 }

@@ -21,6 +21,7 @@ namespace
 
 TEST (ModelOperations, DistributionFollowsModeRangeAndThreshold)
 {
+    using C = ModelOperations::ImportCounts;
     struct Case
     {
         const char* what;
@@ -31,18 +32,23 @@ TEST (ModelOperations, DistributionFollowsModeRangeAndThreshold)
         int placed;
         int bucket;          // where they go
         int finalIn;         // waves of that bucket afterwards
+        int C::* dropped;    // how the ones not placed are counted
     };
     const Case cases[] = {
-        { "mode 1 skips a filled bucket",     1, 3, 440.0f,  2.0f,   1, 0, 31, 3 },
-        { "mode 3 appends",                   3, 3, 440.0f,  2.0f,   1, 1, 31, 4 },
-        { "mode 2 keeps a fuller bucket",     2, 3, 440.0f,  2.0f,   2, 0, 31, 3 },
-        { "mode 2 replaces a thinner bucket", 2, 1, 440.0f,  2.0f,   2, 2, 31, 2 },
-        { "60 Hz is below the range",         3, 0, 60.0f,   2.0f,   1, 0, 0,  0 },
-        { "2700 Hz is above the range",       3, 0, 2700.0f, 2.0f,   1, 0, 63, 0 },
-        { "70 Hz goes to bucket 0",           3, 0, 70.0f,   2.0f,   1, 1, 0,  1 },
-        { "-52 dB is under -50 dB",           3, 0, 440.0f,  400.0f, 1, 0, 31, 0 },
-        { "-49.5 dB passes",                  3, 0, 440.0f,  300.0f, 1, 1, 31, 1 },
-        { "a gain of 0 is no level",          3, 0, 440.0f,  0.0f,   1, 0, 31, 0 },
+        { "mode 1 skips a filled bucket",     1, 3, 440.0f,  2.0f,   1, 0, 31, 3, &C::notWanted },
+        { "mode 3 appends",                   3, 3, 440.0f,  2.0f,   1, 1, 31, 4, nullptr },
+        { "mode 2 keeps a fuller bucket",     2, 3, 440.0f,  2.0f,   2, 0, 31, 3, &C::notWanted },
+        { "mode 2 replaces a thinner bucket", 2, 1, 440.0f,  2.0f,   2, 2, 31, 2, nullptr },
+        { "60 Hz is below the range",         3, 0, 60.0f,   2.0f,   1, 0, 0,  0, &C::outOfRange },
+        { "2700 Hz is above the range",       3, 0, 2700.0f, 2.0f,   1, 0, 63, 0, &C::outOfRange },
+        { "70 Hz goes to bucket 0",           3, 0, 70.0f,   2.0f,   1, 1, 0,  1, nullptr },
+        { "-52 dB is under -50 dB",           3, 0, 440.0f,  400.0f, 1, 0, 31, 0, &C::tooQuiet },
+        { "-49.5 dB passes",                  3, 0, 440.0f,  300.0f, 1, 1, 31, 1, nullptr },
+        { "a gain of 0 is no level",          3, 0, 440.0f,  0.0f,   1, 0, 31, 0, &C::outOfRange },
+        { "a full bucket turns them away",    3, Marlune::Bucket::maxWaves, 440.0f, 2.0f, 3, 0, 31,
+                                              Marlune::Bucket::maxWaves, &C::bucketFull },
+        { "the last place is taken",          3, Marlune::Bucket::maxWaves - 1, 440.0f, 2.0f, 3, 1, 31,
+                                              Marlune::Bucket::maxWaves, &C::bucketFull },
     };
 
     for (const auto& c : cases)
@@ -59,7 +65,13 @@ TEST (ModelOperations, DistributionFollowsModeRangeAndThreshold)
             waves.push_back (modeltest::makeWave (16, c.hz, c.gain, i));
             model.ownedWaves.add (waves.back());
         }
-        EXPECT_EQ (ModelOperations::distributeWaves (model, c.mode, waves, -50.0f), c.placed);
+        C counts;
+        EXPECT_EQ (ModelOperations::distributeWaves (model, c.mode, waves, -50.0f, &counts), c.placed);
+        EXPECT_EQ (counts.offered, c.arriving);
+        EXPECT_EQ (counts.placed, c.placed);
+        EXPECT_EQ (counts.outOfRange + counts.tooQuiet + counts.notWanted + counts.bucketFull, c.arriving - c.placed);
+        if (c.dropped != nullptr)
+            EXPECT_EQ (counts.*c.dropped, c.arriving - c.placed);
         model.updateZones();
         EXPECT_EQ (model.buckets[c.bucket].numWaves, c.finalIn);
         modeltest::expectInvariants (model);

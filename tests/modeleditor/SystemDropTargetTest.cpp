@@ -1,0 +1,46 @@
+#include "modeleditor/SystemDropTarget.h"
+#include "tests/support/CraftedRecordings.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct Recorder : SystemDropTarget::Delegate
+    {
+        void audioFileDropped (const juce::String& path) override { dropped.add (path); }
+        void browseForAudioFile() override {}
+        void firstOfSeveralFilesDropped (const juce::String& path) override { firstOfSeveral.add (path); }
+        juce::StringArray dropped, firstOfSeveral;
+    };
+}
+
+// The host asks about a dragged file on its UI thread: a fifo or a folder named like a recording is
+// never opened (opening a fifo blocks until someone writes to it, and the host with it).
+TEST (SystemDropTarget, OnlyRegularFilesAFormatOpensAreTakenAndNoneBlocks)
+{
+    const crafted::Recordings recordings;
+    const auto tone = crafted::writeWav (recordings.temp.folder.getChildFile ("good.wav"),
+                                         crafted::sine (440.0, 44100.0, 0.2), 44100.0);
+    SystemDropTarget target;
+    Recorder recorder;
+    target.setup ({}, {}, &recorder);
+
+    for (const auto& r : recordings.all)
+    {
+        SCOPED_TRACE (r.name);
+        bool interested = true;
+        ASSERT_TRUE (recordings.runsWithoutBlocking ([&] { interested = target.isInterestedInFileDrag ({ r.file.getFullPathName() }); }));
+        EXPECT_EQ (interested, crafted::headerOpens (r.failure));
+    }
+
+    juce::StringArray dropped;
+    for (const auto& r : recordings.all)
+        if (! crafted::headerOpens (r.failure))
+            dropped.add (r.file.getFullPathName());
+    ASSERT_TRUE (recordings.runsWithoutBlocking ([&] { target.filesDropped (dropped, 5, 5); }));
+    EXPECT_TRUE (recorder.dropped.isEmpty() && recorder.firstOfSeveral.isEmpty()) << "nothing readable, nothing taken";
+
+    dropped.add (tone.getFullPathName());
+    ASSERT_TRUE (recordings.runsWithoutBlocking ([&] { target.filesDropped (dropped, 5, 5); }));
+    EXPECT_EQ (recorder.firstOfSeveral, juce::StringArray (tone.getFullPathName()));
+}
