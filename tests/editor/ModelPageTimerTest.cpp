@@ -3,10 +3,12 @@
 
 #include "tests/editor/EditorTestFixture.h"
 #include "tests/support/GuiTestHelpers.h"
+#include "tests/support/NotesOnAudioThread.h"
 
 #include "widgets/DMModifierKeys.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -169,28 +171,10 @@ TEST_F (ModelPageTimer, TicksOnTheManualImportPageWhileAudioPlays)
     ASSERT_TRUE (manualImport().isOpen());
     auto& importPad = manualImport().getBucketsManager().getPad();
 
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        for (int block = 0; running.load(); ++block)
-        {
-            midi.clear();
-            const int note = 48 + (block / 8) % 24;
-            if (block % 8 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-            else if (block % 8 == 4)
-                midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
-            const juce::ScopedLock hostLock (processor->getCallbackLock());
-            processor->processBlock (buffer, midi);
-            blocks.fetch_add (1);
-        }
-    });
+    NotesOnAudioThread audio (*processor, 512, 8);
 
     int sawDots = 0;
-    for (int tick = 0; tick < 400 && (tick < 100 || blocks.load() < 64); ++tick)
+    for (int tick = 0; tick < 400 && (tick < 100 || audio.getBlocks() < 64); ++tick)
     {
         commandHeld = tick % 20 < 10;
         editor->timerCallback();
@@ -198,8 +182,7 @@ TEST_F (ModelPageTimer, TicksOnTheManualImportPageWhileAudioPlays)
         renderComponent (manualImport().getBucketsManager());
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
-    running.store (false);
-    audio.join();
-    EXPECT_GE (blocks.load(), 64);
+    audio.stop();
+    EXPECT_GE (audio.getBlocks(), 64);
     EXPECT_GT (sawDots, 0);
 }
