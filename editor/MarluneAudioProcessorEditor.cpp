@@ -774,27 +774,43 @@ void MarluneAudioProcessorEditor::setIndicatorLevels (float delayLevel, float re
     reverbIndicator.setLevel (reverbLevel);
 }
 
+namespace
+{
+    /** The sounding voices' dots on a sound-model pad (the main page's or a bucket row's). The pad
+        reads the synthesiser's arrays until the next tick rewrites them. */
+    void showVoiceDots (SimpleXYPad& pad, MarluneSynth& synth, int markerCount)
+    {
+        pad.markerFrequencies = synth.timerVoiceFrequencies;
+        pad.markerPositions = synth.timerVoiceCurveValues;
+        pad.markerCount = markerCount;
+    }
+} // namespace
+
 void MarluneAudioProcessorEditor::feedModelEditorPage (int markerCount)
 {
-    // import road, to come: while the manual import shows, its own bucket row and preview switch are fed instead
+    // The manual import covers the page: the voice dots and the command key go to what shows, so
+    // holding the key auditions there, and letting it go there ends the audition.
     auto& synth = marluneProcessor.getSynth();
-    auto& row = modelEditorPage.getBucketsManager();
-    auto& pad = row.getPad();
-    pad.markerFrequencies = synth.timerVoiceFrequencies;
-    pad.markerPositions = synth.timerVoiceCurveValues;
-    pad.markerCount = markerCount;
-    row.repaint();
-    modelEditorPage.getBucketEditor().getEditModes().updateModifierState();
+    auto& manualImport = modelEditorPage.getManualImport();
+    if (manualImport.isOpen())
+    {
+        showVoiceDots (manualImport.getBucketsManager().getPad(), synth, markerCount);
+        manualImport.getBucketsManager().repaint();
+        manualImport.getEditorModes().updatePreviewState();
+    }
+    else
+    {
+        showVoiceDots (modelEditorPage.getBucketsManager().getPad(), synth, markerCount);
+        modelEditorPage.getBucketsManager().repaint();
+        modelEditorPage.getBucketEditor().getEditModes().updateModifierState();
+    }
+    // the page's own switch follows the key as well, so it is right when the manual import closes
     modelEditorPage.getEditorModes().updatePreviewState();
 }
 
 void MarluneAudioProcessorEditor::feedSoundModelPad (int markerCount)
 {
-    // the pad reads the synthesiser's arrays until the next tick rewrites them
-    auto& synth = marluneProcessor.getSynth();
-    soundModelPad.markerFrequencies = synth.timerVoiceFrequencies;
-    soundModelPad.markerPositions = synth.timerVoiceCurveValues;
-    soundModelPad.markerCount = markerCount;
+    showVoiceDots (soundModelPad, marluneProcessor.getSynth(), markerCount);
     soundModelPad.repaint();
 }
 

@@ -8,7 +8,6 @@ namespace
     constexpr int switchSize = 24;
     constexpr int hintHeight = 22;
     constexpr float hintGap = 5.0f;
-    constexpr int hintAbove = 0;
 
     struct Hint
     {
@@ -75,7 +74,7 @@ void EditorModes::copyStateFrom (const EditorModes& other)
 void EditorModes::switchMouseEntered (DMSwitchButton* button)
 {
     const auto& hint = button == &previewSwitch ? previewHint : cutsHint;
-    tooltip.showFor (button, hint.width, hintHeight, hintAbove, hintGap, {}, juce::Justification::centred);
+    tooltip.showFor (button, hint.width, hintHeight, hintPlacement, hintGap, {}, juce::Justification::centred);
     tooltip.setText (hint.text);
 }
 

@@ -24,6 +24,9 @@ public:
     void updatePreviewState();
     /** Takes the latch, the held key and the cut markers from another page's switches. */
     void copyStateFrom (const EditorModes& other);
+    /** Where the switches' hints appear, as a tooltip placement (above unless changed): switches at
+        the top of the window show them below. */
+    void setHintPlacement (int placement) noexcept { hintPlacement = placement; }
 
     bool isPreviewActive() const noexcept { return previewLatched || modifierHeld; }
     bool isPreviewLatched() const noexcept { return previewLatched; }
@@ -46,6 +49,7 @@ private:
     DMSwitchButton previewSwitch, showCutsSwitch;
     bool previewLatched = false;
     bool modifierHeld = false;
+    int hintPlacement = 0;
     juce::Component* owner = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorModes)

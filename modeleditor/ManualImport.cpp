@@ -10,6 +10,8 @@
 namespace
 {
     const juce::Colour guideColour (0xff415260), textColour (0xffcce2f4);
+    // the switches sit 16 pixels from the window's top: a hint above them would be cut off
+    constexpr int belowTheSwitches = 2;
 }
 
 ManualImport::ManualImport()
@@ -73,6 +75,7 @@ void ManualImport::open (juce::Component* ownerPage, MarluneAudioProcessor* p, M
         addAndMakeVisible (undoButton);
         addAndMakeVisible (redoButton);
         ownModes.setup (assets, this);
+        ownModes.setHintPlacement (belowTheSwitches);
         addAndMakeVisible (ownModes);
         for (auto* list : { &sourceList, &wavetableList })
         {

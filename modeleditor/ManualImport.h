@@ -51,6 +51,8 @@ public:
     DMButton& getDoneButton() noexcept { return doneButton; }
     DMButton& getUndoButton() noexcept { return undoButton; }
     DMButton& getRedoButton() noexcept { return redoButton; }
+    /** The page's own preview and show-cuts switches (the window's timer polls the command key). */
+    EditorModes& getEditorModes() noexcept { return ownModes; }
     /** Shows the editable bucket of a zone (or of a bucket) in the wavetable strip; none: nothing. */
     void showBucketOf (Marlune::Bucket* zoneOrBucket);
 

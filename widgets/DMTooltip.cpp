@@ -87,6 +87,9 @@ void DMTooltip::timerCallback()
 
 void DMTooltip::paint (juce::Graphics& g)
 {
+    // a widget without a value text (a switch, a choice) shows no bubble rather than an empty one
+    if (text.isEmpty())
+        return;
     paintBubble (g);
     paintText (g);
 }

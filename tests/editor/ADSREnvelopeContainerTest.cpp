@@ -243,8 +243,22 @@ TEST_F (PageFixture, RenderPagesAndToolbarWithTheBuiltArtwork)
         page.setPlayingPositions (positions, count);
         EXPECT_GE (page.getPlayingNotes().getCount(), 2);
 
+        // The page fills the curve's box and draws a bar of the curve's colour along its top edge;
+        // below that bar the curve's colour comes from the curve alone, the markers' from the dots.
+        const auto curveBox = page.getEnvelopeEditor().getBounds().withTrimmedTop (3);
+        const auto curveColour = DMEnvelopeEditor::curveColour (row.type);
+        const auto markersBox = page.getPlayingNotes().getBounds();
+        const juce::Colour markerColour (0xffebdb40);
         const auto image = renderComponent (page);
-        EXPECT_TRUE (hasInk (image, page.getEnvelopeEditor().getBounds()));
+        EXPECT_TRUE (hasColour (image, curveBox, curveColour));
+        EXPECT_TRUE (hasColour (image, markersBox, markerColour));
+        page.getEnvelopeEditor().setVisible (false);
+        page.getPlayingNotes().setVisible (false);
+        const auto withoutThem = renderComponent (page);
+        EXPECT_FALSE (hasColour (withoutThem, curveBox, curveColour)) << "the page itself draws no curve";
+        EXPECT_FALSE (hasColour (withoutThem, markersBox, markerColour));
+        page.getEnvelopeEditor().setVisible (true);
+        page.getPlayingNotes().setVisible (true);
         save (image, juce::String (row.name) + ".png");
         save (renderComponent (page, 2.0f), juce::String (row.name) + "@2x.png");
     }

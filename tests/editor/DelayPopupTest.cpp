@@ -1,4 +1,5 @@
 #include "PopupTestRig.h"
+#include "tests/editor/EditorTestFixture.h"
 
 #include "editor/DelayPopup.h"
 
@@ -78,4 +79,27 @@ TEST (DelayPopup, FilterModeSwitchChoosesLowOrHighPass)
     rig.processor->setDelayFilterLowPass (false);
     popup.updateFromProcessor();
     EXPECT_FALSE (popup.filterModeSwitch.isOn());
+}
+
+// A tempo-sync choice has no value text: choosing one right after a knob's bubble showed moves the
+// still fading bubble to the choice, where it must not show up empty.
+TEST_F (EditorFixture, ATempoSyncChoiceShowsNoEmptyBubble)
+{
+    MouseDriver (child ("delay edit button")).click (12, 12);
+    auto& popup = editor->getDelayPopup();
+    auto& tooltip = editor->getTooltip();
+    MouseDriver knob (popup.resKnob);
+    knob.press (16, 16);
+    knob.drag (16, 6);
+    for (int i = 0; i < 12; ++i)
+        tooltip.timerCallback();
+    knob.release (16, 6);
+    EXPECT_TRUE (hasInk (renderComponent (tooltip), tooltip.getLocalBounds())) << "the knob's value shows";
+
+    MouseDriver (popup.syncButton).click (12, 12);
+    MouseDriver (popup.syncButtons.getButton (3)).click (12, 12);
+    tooltip.timerCallback();
+    EXPECT_GT (tooltip.getFadeValue(), 0.0f);
+    EXPECT_TRUE (tooltip.getText().isEmpty());
+    EXPECT_FALSE (hasInk (renderComponent (tooltip), tooltip.getLocalBounds()));
 }

@@ -86,7 +86,7 @@ TEST (PanelSnapshots, RendersEveryPanelWithContent)
     const std::pair<int, float> eq[] = {
         { Index::eqLowShelfGain, 0.6f }, { Index::eqPeak1Frequency, 0.35f }, { Index::eqPeak1Gain, 0.3f },
         { Index::eqPeak2Frequency, 0.7f }, { Index::eqPeak2Gain, 0.68f }, { Index::eqHighShelfGain, 0.45f },
-        { Index::delaySend, 0.6f }, { Index::reverbSend, 0.5f },
+        { Index::delaySend, 0.6f }, { Index::delayTime, 0.0f }, { Index::reverbSend, 0.5f },
     };
     for (const auto& [index, value] : eq)
         setNormalised (processor, index, value);
@@ -184,14 +184,43 @@ TEST (PanelSnapshots, RendersEveryPanelWithContent)
 
     const auto whole = renderComponent (page);
     save (whole, "main-page-panels");
-    save (renderComponent (page, 2.0f), "main-page-panels@2x");
+    const auto doubled = renderComponent (page, 2.0f);
+    save (doubled, "main-page-panels@2x");
     for (const auto& p : placed)
     {
         const auto crop = p.bounds.expanded (p.bounds.getWidth() < 10 ? 8 : 4);
-        const auto image = page.createComponentSnapshot (crop, true, 2.0f);
-        save (image, p.name);
-        EXPECT_TRUE (hasInk (image, image.getBounds())) << p.name;
+        save (page.createComponentSnapshot (crop, true, 2.0f), p.name);
     }
+
+    // Each panel's own colour inside its box: the dots, curve, bars and lamps of its content. The
+    // page's artwork lies under every box, so the same boxes without the panels must lack them.
+    const auto lampColour = [] (const SignalIndicator& lamp)
+    {
+        return lamp.backgroundColour.interpolatedWith (lamp.colour, std::pow (lamp.getLevel(), 0.25f));
+    };
+    // a layer that is on shows the lit power picture: its fill under the symbol
+    const auto litSwitch = DMAssetArchive::loadImage (&archive, "btn_power_on_default.png");
+    const auto switchColour = litSwitch.getPixelAt (litSwitch.getWidth() / 2, litSwitch.getHeight() * 17 / 20);
+    EXPECT_GT (delayLamp.getLevel(), 0.1f);
+    EXPECT_GT (reverbLamp.getLevel(), 0.1f);
+    const struct { juce::Component& view; juce::Colour colour; } drawn[] = {
+        { matrix, juce::Colour (0xff4caa7f) },  // a positive amount's dot
+        { pad, juce::Colour (0xffcce2f4) },     // the loudest cycles
+        { switches, switchColour },             // a layer that is on
+        { curve, juce::Colour (0xff3171b3) },   // the response
+        { output, juce::Colour (0xffb3a661) },  // the meter's bars
+        { delayLamp, lampColour (delayLamp) },
+        { reverbLamp, lampColour (reverbLamp) },
+    };
+    for (const auto& d : drawn)
+        EXPECT_TRUE (hasColour (doubled, d.view.getBounds() * 2, d.colour)) << d.view.getBounds().toString();
+    for (const auto& p : placed)
+        p.view.setVisible (false);
+    const auto bare = renderComponent (page, 2.0f);
+    for (const auto& d : drawn)
+        EXPECT_FALSE (hasColour (bare, d.view.getBounds() * 2, d.colour)) << "artwork alone " << d.view.getBounds().toString();
+    for (const auto& p : placed)
+        p.view.setVisible (true);
 
     // the equaliser pop-up's large curve over its grid
     juce::Image popup (juce::Image::ARGB, 560 * 2, 231 * 2, true);

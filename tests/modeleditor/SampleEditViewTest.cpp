@@ -128,6 +128,52 @@ TEST_F (EditorFixture, SaveButtonStaysOffForFactoryAndUnnamedModels)
     EXPECT_FALSE (page.getSaveButton().isButtonEnabled());
 }
 
+// A model never saved and then changed: Import Audio asks to save it first, and "Save" opens the
+// browser on the empty "User Models" folder. Its captions are pictures; each must keep the shape of
+// its lettering in the box it is drawn into, not be squeezed to a smudge.
+TEST_F (EditorFixture, SavingAnUnnamedModelBeforeAnImportShowsTheBrowsersCaptionsWhole)
+{
+    auto& page = editor->getModelEditorPage();
+    // a product folder without user models, whatever other tests of this run saved
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("veltora-unnamed", "");
+    page.getSaveAsBrowser().setProductFolder (folder);
+    MouseDriver (child ("model-editor button")).click (5, 5);
+    processor->modelHasFile = false;
+    page.setModelSaved (false);
+    page.browseForAudioFile();
+    auto& question = page.getImportQuestion();
+    ASSERT_TRUE (question.isShown());
+    MouseDriver (*question.getOptionButton (0)).click (5, 5); // "Save"
+    auto& browser = page.getSaveAsBrowser();
+    ASSERT_TRUE (browser.isShown());
+    EXPECT_EQ (browser.getNameField().getText(), "Unnamed.vemodel");
+
+    // the light lettering's extent in a box of the browser drawn at twice the size
+    const auto picture = renderComponent (browser, 2.0f);
+    const auto lettering = [&picture] (juce::Rectangle<int> box)
+    {
+        juce::Rectangle<int> ink;
+        for (int y = 2 * box.getY(); y < 2 * box.getBottom(); ++y)
+            for (int x = 2 * box.getX(); x < 2 * box.getRight(); ++x)
+            {
+                const auto p = pixelAt (picture, x, y);
+                if (juce::jmin (p.getRed(), p.getGreen(), p.getBlue()) > 0x90)
+                    ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+            }
+        return ink.toFloat() / 2.0f;
+    };
+    const int h = browser.getHeight();
+    // "NAME" in its 28 x 8 box on the name panel: a word, wider than high
+    const auto name = lettering ({ 27, h - 40, 28, 8 });
+    EXPECT_GE (name.getWidth(), 14.0f) << name.toString();
+    EXPECT_GE (name.getWidth(), 2.5f * name.getHeight()) << name.toString();
+    // "EMPTY FOLDER" across the empty column, as tall as text that reads
+    const auto empty = lettering (browser.getFileBrowser().getBounds());
+    EXPECT_GE (empty.getHeight(), 5.0f) << empty.toString();
+    EXPECT_LE (empty.getWidth(), 24.0f * empty.getHeight()) << empty.toString();
+    folder.deleteRecursively();
+}
+
 //==================================================================================================
 // the page on a processor of its own
 

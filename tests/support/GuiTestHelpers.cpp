@@ -91,6 +91,20 @@ bool hasInk (const juce::Image& image, juce::Rectangle<int> area)
     return false;
 }
 
+bool hasColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+{
+    const auto near = [tolerance] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = pixelAt (image, x, y);
+            if (p.getAlpha() == 0xff && near (p.getRed(), colour.getRed()) && near (p.getGreen(), colour.getGreen())
+                && near (p.getBlue(), colour.getBlue()))
+                return true;
+        }
+    return false;
+}
+
 juce::Font embeddedTestFont (float height)
 {
     return getRobotoMonoMediumFont().withHeight (height);

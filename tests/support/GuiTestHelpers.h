@@ -39,6 +39,10 @@ juce::Colour pixelAt (const juce::Image& image, int x, int y);
 /** True when some pixel in the rectangle is not fully transparent. */
 bool hasInk (const juce::Image& image, juce::Rectangle<int> area);
 
+/** True when some opaque pixel in the rectangle has the colour, each of red, green and blue within
+    `tolerance` (edges are smoothed, so a drawn colour shows exactly only inside its shapes). */
+bool hasColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 6);
+
 /** A typeface compiled into the module, so text in pixel tests does not depend on system fonts. */
 juce::Font embeddedTestFont (float height);
 

@@ -139,3 +139,15 @@ TEST (DMTooltip, DrawsABubbleWithTextAndAFlatBoxWithoutRadius)
     shot = renderComponent (s.tooltip);
     EXPECT_GT (pixelAt (shot, 0, 0).getAlpha(), 0xc0); // square corner
 }
+
+TEST (DMTooltip, AnEmptyTextDrawsNoBubble)
+{
+    TooltipScene s;
+    s.tooltip.showFor (&s.target, 40, 18, 0, 0.0f, {}, juce::Justification::centred);
+    s.tooltip.font = embeddedTestFont (12.0f);
+    for (const auto* text : { "", "1/8", "" })
+    {
+        s.tooltip.setText (text);
+        EXPECT_EQ (hasInk (renderComponent (s.tooltip), s.tooltip.getLocalBounds()), *text != 0) << '"' << text << '"';
+    }
+}

@@ -226,6 +226,24 @@ namespace
         scene.advance (2);
     }
 
+    /** A model never saved, changed, and Import Audio clicked: the page asks to save it first, and
+        "Save" opens the browser on an empty "User Models" folder with the name "Unnamed.vemodel". */
+    void saveUnnamedBeforeImport (SnapshotScene& scene)
+    {
+        openModelPage (scene);
+        auto& processor = scene.getProcessor();
+        processor.modelHasFile = false;
+        auto& page = scene.getEditor().getModelEditorPage();
+        page.updateModelName();
+        page.setModelSaved (false);
+        page.browseForAudioFile();
+        auto& question = page.getImportQuestion();
+        for (int i = 0; i < question.getNumOptionButtons(); ++i)
+            if (auto* option = question.getOptionButton (i); option != nullptr && option->getValue() == 0)
+                MouseDriver (*option).click (5, 5);
+        scene.advance (2);
+    }
+
     /** The preset bar clicked: the browser opens over the window on the current preset's category. */
     void openPresetBrowser (SnapshotScene& scene)
     {
@@ -287,6 +305,7 @@ namespace
         { "manual-import", "the manual import page with a recording, a selection and the bucket it went to", showManualImport },
         { "model-browser", "the window's model browser on the user's models", showModelBrowser },
         { "model-save-as", "the model page's browser saving the model under a new name", showSaveAs },
+        { "model-save-unnamed", "model page: Save with an unnamed model, asked for before an import", saveUnnamedBeforeImport },
         { "reverb-popup", "the reverb pop-up over the main page", [] (SnapshotScene& s) { clickOpen (s, "reverb edit button"); } },
         { "reverb-characters", "the reverb pop-up with its character list open", openReverbCharacters },
         { "delay-popup", "the delay pop-up over the main page", [] (SnapshotScene& s) { clickOpen (s, "delay edit button"); } },
