@@ -24,6 +24,9 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
     waitForImport();
     endAnalysis();
     stopAllSound();
+    // a new model belongs to no file: no state may name the file of the model it replaces
+    if (mode == AutomaticImport::newAutomatic || mode == AutomaticImport::newSorted)
+        markModelUnnamed();
 
     auto* bucket = takeAnalysedBucket();
     {
@@ -116,6 +119,7 @@ bool MarluneAudioProcessor::beginManualImport (bool newModel)
         const ProcessingSuspender::Scope suspended (&suspender);
         ModelOperations::clear (audioModel);
         noteModelReplaced();
+        markModelUnnamed();
     }
 
     auto* bucket = takeAnalysedBucket();
