@@ -53,7 +53,7 @@ MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor&
     buildEqualiser();
     applyTooltipStyle (tooltip, &assets);
     presets.onModelNameChanged = [this]
-    { modelNameLabel.setText (marluneProcessor.getModelFileName(), juce::dontSendNotification); };
+    { modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification); };
     presets.getController().showCurrentPreset();
     addAndMakeVisible (presets.getController().getPresetBar());
 
@@ -68,6 +68,7 @@ MarluneAudioProcessorEditor::MarluneAudioProcessorEditor (MarluneAudioProcessor&
     unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
     startTimerHz (60);
     openModelEditorPageStoredInProcessor();
+    offerAnalysisOfAClosedWindow();
 }
 
 MarluneAudioProcessorEditor::~MarluneAudioProcessorEditor()
@@ -277,7 +278,7 @@ void MarluneAudioProcessorEditor::buildModelNameLabel()
 {
     modelNameLabel.setFont (DMAssetArchive::makeArchiveFont (&assets, "Sofia-Pro-Bold.ttf", 14.0f, 0.06f));
     modelNameLabel.setColour (juce::Label::textColourId, labelTextColour);
-    modelNameLabel.setText (marluneProcessor.getModelFileName(), juce::dontSendNotification);
+    modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification);
     addAndMakeVisible (modelNameLabel);
 }
 
@@ -352,6 +353,17 @@ void MarluneAudioProcessorEditor::openModelEditorPageStoredInProcessor()
         if (page == 2)
             modelEditorPage.openManualImport();
     }
+}
+
+void MarluneAudioProcessorEditor::offerAnalysisOfAClosedWindow()
+{
+    // an analysis started in a window the host closed: this window waits for it, or offers what it
+    // found, as the closed one would have
+    if (! marluneProcessor.isAwaitingAnalysis() && ! marluneProcessor.hasAnalysisToOffer())
+        return;
+    if (! modelEditorPage.isShown())
+        openModelEditorPage();
+    modelEditorPage.takeOverAnalysis();
 }
 
 //==================================================================================================
@@ -577,7 +589,8 @@ void MarluneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
 
     clearModelEditorHistory();
     pointModelBrowserAtCurrentModel();
-    modelNameLabel.setText (marluneProcessor.getModelFileName(), juce::dontSendNotification);
+    modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification);
+    unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
 }
 
 void MarluneAudioProcessorEditor::showMissingModelDialog()
@@ -591,7 +604,7 @@ void MarluneAudioProcessorEditor::showMissingModelDialog()
         {
             // the located file's name replaces the missing one's at once, not at the next refresh
             if (located && safeThis != nullptr)
-                safeThis->modelNameLabel.setText (safeThis->marluneProcessor.getModelFileName(),
+                safeThis->modelNameLabel.setText (safeThis->marluneProcessor.getModelDisplayName(),
                                                   juce::dontSendNotification);
         });
     });
@@ -601,6 +614,7 @@ void MarluneAudioProcessorEditor::soundModelChanged()
 {
     renderSoundModelPad();
     resetModelEditorPage();
+    modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification);
     unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
     clearModelEditorHistory();
 }

@@ -181,6 +181,7 @@ private:
                            SignalIndicator& indicator, MarlunePopup& popup, int sendParameter, bool isOff);
     void buildEqualiser();
     void openModelEditorPageStoredInProcessor();
+    void offerAnalysisOfAClosedWindow();
 
     juce::Image image (const char* name);
     struct PageKnob

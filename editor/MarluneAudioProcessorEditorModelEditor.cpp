@@ -34,8 +34,7 @@ bool MarluneAudioProcessorEditor::saveModel (bool toGivenPath, const juce::Strin
     marluneProcessor.setModelReference (juce::File::isAbsolutePath (reference) ? MarluneAudioProcessor::absoluteModel
                                                                                : MarluneAudioProcessor::userModel,
                                         reference);
-    marluneProcessor.modelHasFile = true;
-    modelNameLabel.setText (marluneProcessor.getModelFileName(), juce::dontSendNotification);
+    modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification);
     return true;
 }
 
@@ -74,7 +73,7 @@ bool MarluneAudioProcessorEditor::reloadModel (const juce::File& file, int locat
     if (ok)
         clearModelEditorHistory();
     modelEditorPage.selectBucket (nullptr);
-    modelNameLabel.setText (marluneProcessor.getModelFileName(), juce::dontSendNotification);
+    modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification);
     return ok;
 }
 
@@ -117,8 +116,7 @@ void MarluneAudioProcessorEditor::deleteModelFile (const juce::String& path)
         if (loaded)
         {
             // the model stays playable but belongs to no file now
-            p.modelHasFile = false;
-            p.modelHasUnsavedChanges = true;
+            p.markModelUnnamed();
             editor->showUnnamedModel();
             editor->modelEditorPage.setModelSaved (false);
             editor->modelEditorPage.updateModelName();
@@ -142,6 +140,7 @@ ModelFileBrowser* MarluneAudioProcessorEditor::getModelFileBrowser()
 
 void MarluneAudioProcessorEditor::showUnnamedModel()
 {
-    modelNameLabel.setText ("Unnamed.vemodel", juce::dontSendNotification);
+    modelNameLabel.setText (MarluneAudioProcessor::unnamedModelName, juce::dontSendNotification);
+    unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
     pointModelBrowserAtCurrentModel();
 }

@@ -182,9 +182,7 @@ void SampleEditView::setup (AudioModel* audioModel, WavetableOscillator* oscilla
 {
     delegate = pageDelegate;
     auto* processor = getProcessor();
-    if (processor != nullptr
-        && (processor->getModelLocationType() == MarluneAudioProcessor::factoryModel || ! processor->modelHasUnsavedChanges))
-        saveButton.setButtonEnabled (false);
+    updateSaveButton();
 
     model = audioModel;
     previewOscillator = oscillator;
@@ -218,7 +216,8 @@ void SampleEditView::reset()
     showZone (nullptr);
     bucketsManager.deselectAll();
     bucketsManager.repaint();
-    setModelSaved (true);
+    // a loaded model is saved; a state that kept an unsaved model says so
+    updateSaveButton();
     if (isShown())
         refreshBuckets();
 }
@@ -232,8 +231,8 @@ void SampleEditView::refreshBuckets()
 void SampleEditView::updateModelName()
 {
     auto* processor = getProcessor();
-    const auto name = processor == nullptr || ! processor->modelHasFile ? juce::String ("Unnamed.vemodel")
-                                                                        : processor->getModelFileName();
+    const auto name = processor == nullptr ? juce::String (MarluneAudioProcessor::unnamedModelName)
+                                           : processor->getModelDisplayName();
     modelNameLabel.setText (name, juce::dontSendNotification);
 }
 
@@ -243,8 +242,16 @@ void SampleEditView::setModelSaved (bool saved)
     if (processor == nullptr)
         return;
     processor->modelHasUnsavedChanges = ! saved;
-    saveButton.setButtonEnabled (! saved && processor->getModelLocationType() != MarluneAudioProcessor::factoryModel
-                                 && processor->modelHasFile);
+    updateSaveButton();
+}
+
+void SampleEditView::updateSaveButton()
+{
+    // a factory model is never written back; a model without a file of its own is saved under a name
+    auto* processor = getProcessor();
+    saveButton.setButtonEnabled (processor != nullptr && processor->modelHasUnsavedChanges
+                                 && (! processor->modelHasFile
+                                     || processor->getModelLocationType() != MarluneAudioProcessor::factoryModel));
     saveButton.repaint();
 }
 
@@ -377,9 +384,15 @@ void SampleEditView::finishLeaving()
 bool SampleEditView::saveModelInPlace()
 {
     auto* processor = getProcessor();
-    if (processor == nullptr || delegate == nullptr || ! processor->modelHasFile
-        || processor->getModelLocationType() == MarluneAudioProcessor::factoryModel)
+    if (processor == nullptr || delegate == nullptr)
         return false;
+    if (! processor->modelHasFile || processor->getModelLocationType() == MarluneAudioProcessor::factoryModel)
+    {
+        // no file of its own to write back to: "Save" asks for a name
+        importAfterSave = false;
+        openSaveAsBrowser();
+        return false;
+    }
 
     if (delegate->saveModel (false, {}))
     {

@@ -102,6 +102,9 @@ public:
     void chooseAudioFile();
     void analyseFile (const juce::String& path);
     void analysisFinished (Marlune::Bucket* bucket);
+    /** An analysis started by the page of a window the host closed: this page waits for it under the
+        activity dialog, or offers what it found at once. */
+    void takeOverAnalysis();
     void importWaves (int mode, Marlune::Bucket* bucket) override;
 
     void openSaveAsBrowser();
@@ -109,7 +112,8 @@ public:
 
     /** The synth button: returns to the synthesiser, first offering to save an unsaved model. */
     void leavePage();
-    /** Writes the model back to its file; false (and the user told) when that failed. */
+    /** Writes the model back to its file; false (and the user told) when that failed. A model
+        without a file of its own opens the save-as browser instead (false: nothing written yet). */
     bool saveModelInPlace();
     /** The save-as browser's choice: a name checked to stay in "User Models", ".vemodel" added, an
         existing file overwritten only after asking. */
@@ -186,6 +190,14 @@ private:
     /** Points the audition at a frequency of the row: the zone there, the pitch and the position. */
     void auditionRow (float frequency, float y, bool jump);
     void finishLeaving();
+    /** The save button is on while the model has unsaved changes that it can save. */
+    void updateSaveButton();
+    /** The activity dialog over a running analysis, with its Abort. */
+    void showAnalysing();
+    /** Shows the outcome of the last analysis and tells the processor it was offered. */
+    void showAnalysisOutcome (Marlune::Bucket* bucket);
+    /** What the running analysis tells this page when it ends; nothing once the page is gone. */
+    std::function<void (Marlune::Bucket*)> analysisReceiver();
     /** Asks whether to save an unsaved model before an import; then runs `import`. */
     void askBeforeImport (std::function<void()> import);
     /** The end of an automatic import: the dialog closes and the row shows the new zones. */

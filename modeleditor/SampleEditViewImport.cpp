@@ -103,6 +103,13 @@ void SampleEditView::chooseAudioFile()
 
 void SampleEditView::analyseFile (const juce::String& path)
 {
+    showAnalysing();
+    if (delegate != nullptr)
+        delegate->analyseAudioFile (path, analysisReceiver());
+}
+
+void SampleEditView::showAnalysing()
+{
     analysisCancelled = false;
     juce::Component::SafePointer<SampleEditView> page (this);
     activityDialog.showWithIndicator ("Analyzing audio file", {}, &activityIndicator, abortOptions, [page] (int) {
@@ -112,11 +119,38 @@ void SampleEditView::analyseFile (const juce::String& path)
             page->delegate->cancelAudioAnalysis();
         page->analysisCancelled = true;
     });
-    if (delegate != nullptr)
-        delegate->analyseAudioFile (path, [page] (Marlune::Bucket* bucket) {
-            if (page != nullptr)
-                page->analysisFinished (bucket);
-        });
+}
+
+std::function<void (Marlune::Bucket*)> SampleEditView::analysisReceiver()
+{
+    juce::Component::SafePointer<SampleEditView> page (this);
+    return [page] (Marlune::Bucket* bucket) {
+        if (page != nullptr)
+            page->showAnalysisOutcome (bucket);
+    };
+}
+
+void SampleEditView::showAnalysisOutcome (Marlune::Bucket* bucket)
+{
+    if (auto* processor = getProcessor())
+        processor->markAnalysisOffered();
+    analysisFinished (bucket);
+}
+
+void SampleEditView::takeOverAnalysis()
+{
+    auto* processor = getProcessor();
+    if (processor == nullptr)
+        return;
+    if (processor->isAwaitingAnalysis())
+    {
+        showAnalysing();
+        processor->setAnalysisCompletion (analysisReceiver());
+    }
+    else if (processor->hasAnalysisToOffer())
+    {
+        showAnalysisOutcome (processor->getAnalysedBucket());
+    }
 }
 
 void SampleEditView::analysisFinished (Marlune::Bucket* bucket)
@@ -157,8 +191,6 @@ void SampleEditView::importWaves (int mode, Marlune::Bucket*)
                        || mode == 2;
     if (isAutomatic (mode))
     {
-        if (newModel)
-            processor->modelHasFile = false;
         setModelSaved (false);
         showZone (nullptr);
         bucketsManager.deselectAll();
@@ -178,8 +210,6 @@ void SampleEditView::importWaves (int mode, Marlune::Bucket*)
     // the manual modes: the waves go to the manual import page; nothing runs in the background
     if (processor->beginManualImport (mode == 2))
     {
-        if (mode == 2)
-            processor->modelHasFile = false;
         openManualImport();
         if (mode == 2 && delegate != nullptr)
             delegate->showUnnamedModel();

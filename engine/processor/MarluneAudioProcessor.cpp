@@ -161,12 +161,15 @@ void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::fun
     const uint32_t generation = ++analysisGeneration;
     juce::WeakReference<MarluneAudioProcessor> self (this);
     auto post = getPoster();
+    analysisCompletion = std::move (onDone);
+    analysisAwaited = true;
+    analysisToOffer = false;   // an earlier outcome is replaced by this one
 
-    auto complete = [self, generation, post, onDone] (bool ok, AsyncAnalyzer::Result result, juce::String problem) {
+    auto complete = [self, generation, post] (bool ok, AsyncAnalyzer::Result result, juce::String problem) {
         auto carried = std::make_shared<AsyncAnalyzer::Result> (std::move (result));
-        post ([self, generation, ok, carried, problem, onDone] {
+        post ([self, generation, ok, carried, problem] {
             if (auto* p = self.get())
-                p->finishAnalysis (generation, ok, carried->release(), problem, onDone);
+                p->finishAnalysis (generation, ok, carried->release(), problem);
         });
     };
 
@@ -185,8 +188,7 @@ std::function<void (std::function<void()>)> MarluneAudioProcessor::getPoster() c
 }
 
 void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result,
-                                            const juce::String& problem,
-                                            const std::function<void (Marlune::Bucket*)>& onDone)
+                                            const juce::String& problem)
 {
     AsyncAnalyzer::Result owned (result);
     if (generation != analysisGeneration)
@@ -199,9 +201,20 @@ void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlun
     if (analyzer != nullptr)
         analyzer->waitForThreadToExit (50);
 
-    // the page's completion holds a safe pointer and does nothing once the page is gone
-    if (onDone)
-        onDone (analysedBucket);
+    // the page's completion holds a safe pointer and does nothing once the page is gone; until a
+    // page shows the outcome, the next one built offers it
+    analysisAwaited = false;
+    analysisToOffer = true;
+    auto tell = std::move (analysisCompletion);
+    analysisCompletion = nullptr;
+    if (tell)
+        tell (analysedBucket);
+}
+
+void MarluneAudioProcessor::setAnalysisCompletion (std::function<void (Marlune::Bucket*)> onDone)
+{
+    if (analysisAwaited)
+        analysisCompletion = std::move (onDone);
 }
 
 void MarluneAudioProcessor::cancelAudioAnalysis()
@@ -219,6 +232,7 @@ Marlune::Bucket* MarluneAudioProcessor::takeAnalysedBucket() noexcept
 {
     auto* b = analysedBucket;
     analysedBucket = nullptr;
+    analysisToOffer = false;   // imported: nothing is left to offer
     return b;
 }
 

@@ -104,6 +104,15 @@ public:
         waiting for) a running one. The result arrives on the message thread in `analysedBucket`;
         onDone gets it (none after a failure or cancel); it must hold a safe pointer to what it tells. */
     void analyseAudioFile (const juce::String& path, std::function<void (Marlune::Bucket*)> onDone);
+    /** Replaces what the running analysis tells when it ends (a model page built while it runs). */
+    void setAnalysisCompletion (std::function<void (Marlune::Bucket*)> onDone);
+    /** An analysis was started and its outcome has not yet come back to the message thread. */
+    bool isAwaitingAnalysis() const noexcept { return analysisAwaited; }
+    /** The outcome of the last analysis has not been shown by a model page (its window was closed
+        while it ran); the next page offers it. */
+    bool hasAnalysisToOffer() const noexcept { return analysisToOffer; }
+    /** A model page showed the outcome of the last analysis: it is not offered again. */
+    void markAnalysisOffered() noexcept { analysisToOffer = false; }
     /** Cancels the running analysis, if any; its completion then reports failure. */
     void cancelAudioAnalysis();
     bool isAnalysing() const;
@@ -233,7 +242,17 @@ public:
     {
         modelLocationType = juce::jlimit (0, 2, type);
         modelPath = path;
+        modelHasFile = true;
+        modelMissing = false;
+        missingModelPath = {};
     }
+    /** The sound model belongs to no file any more (a new model made from a recording, its file
+        deleted): a saved state names none, the windows call it "Unnamed.vemodel", and it counts as
+        unsaved. A missing model's reference goes with it. */
+    void markModelUnnamed();
+    static constexpr const char* unnamedModelName = "Unnamed.vemodel";
+    /** The name the windows show: the file's name, or "Unnamed.vemodel" while the model has none. */
+    juce::String getModelDisplayName() const;
     int getModelLocationType() const noexcept { return modelLocationType; }
     const juce::String& getModelPath() const noexcept { return modelPath; }
     bool isModelMissing() const noexcept { return modelMissing; }
@@ -251,6 +270,10 @@ private:
     void loadDefaultPatch();
     bool readModelInto (const juce::File& file);
     bool isAcceptableModelReference (const juce::String& path, int type) const;
+    /** The state block, naming the given model reference. */
+    void writeState (juce::MemoryBlock& block, bool forPatchFile, int modelType, const juce::String& modelReference);
+    /** The model sounds as the file its reference finds (which exists), so a state naming it loads this sound. */
+    bool isModelSavedInItsFile() const;
     bool applySettingsAfterParameters (class BlockReader& reader, bool isPatchFile);
     void updateTempo();
     void resetEffectSmoothers();
@@ -311,8 +334,7 @@ private:
 
     ModelOperations::ImportCounts importCounts;   // written by the worker, read after it is joined
 
-    void finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result, const juce::String& problem,
-                         const std::function<void (Marlune::Bucket*)>& onDone);
+    void finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result, const juce::String& problem);
     void freeAnalysedBucket();
     void endAnalysis();
 
@@ -321,6 +343,8 @@ private:
     Marlune::Bucket* analysedBucket = nullptr;
     juce::String analysisProblem;
     uint32_t analysisGeneration = 0;
+    std::function<void (Marlune::Bucket*)> analysisCompletion;
+    bool analysisAwaited = false, analysisToOffer = false;
     std::atomic<uint32_t> modelGeneration { 0 };
     std::function<void (std::function<void()>)> messagePoster;
 

@@ -25,6 +25,9 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
     waitForImport();
     endAnalysis();
     stopAllSound();
+    // a new model belongs to no file: no state may name the file of the model it replaces
+    if (mode == AutomaticImport::newAutomatic || mode == AutomaticImport::newSorted)
+        markModelUnnamed();
 
     auto* bucket = takeAnalysedBucket();
     {
@@ -125,6 +128,7 @@ bool MarluneAudioProcessor::beginManualImport (bool newModel)
         const ProcessingSuspender::Scope suspended (&suspender);
         ModelOperations::clear (audioModel);
         noteModelReplaced();
+        markModelUnnamed();
     }
 
     auto* bucket = takeAnalysedBucket();

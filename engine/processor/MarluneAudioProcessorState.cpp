@@ -115,6 +115,14 @@ void MarluneAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
 void MarluneAudioProcessor::saveState (juce::MemoryBlock& block, bool forPatchFile)
 {
+    // a model that belongs to no file is named by an empty path, which reads as "not saved"; a
+    // missing model stays named until the user locates or replaces it
+    writeState (block, forPatchFile, modelLocationType, modelHasFile || modelMissing ? modelPath : juce::String());
+}
+
+void MarluneAudioProcessor::writeState (juce::MemoryBlock& block, bool forPatchFile, int modelType,
+                                        const juce::String& modelReference)
+{
     BlockWriter out (block);
 
     for (int i = 0; i < veltora::ParameterTable::numParameters; ++i)
@@ -134,8 +142,8 @@ void MarluneAudioProcessor::saveState (juce::MemoryBlock& block, bool forPatchFi
         out.writeBytes (blob, (size_t) size);
     }
 
-    out.writeInt (modelLocationType);
-    out.writeString (modelPath.replaceCharacter (juce::File::getSeparatorChar(), '/'));
+    out.writeInt (modelType);
+    out.writeString (modelReference.replaceCharacter (juce::File::getSeparatorChar(), '/'));
 
     for (int l = 0; l < numLayers; ++l)
     {
@@ -264,13 +272,24 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
     if (! in.isExhausted())
     {
         const int type = in.readInt();
+        const size_t pathStart = in.getPosition();
         const juce::String path = in.readString();
+        // only a stored empty text (its terminator alone) says "not saved"; text that is not valid
+        // UTF-8 also reads as empty, and names a model that cannot be found, as it always did
+        const bool notSaved = path.isEmpty() && in.getPosition() == pathStart + 1;
 
         juce::File file;
         if (isAcceptableModelReference (path, type))
             file = resolveModelPath (withPlatformSeparators (path), type);
 
-        if (loadModelFile (file, type))
+        if (notSaved)
+        {
+            // the model was not saved when the state was: the sound stays, shown as unsaved, rather
+            // than some file's sound in its place
+            modelLocationType = juce::jlimit (0, 2, type);
+            markModelUnnamed();
+        }
+        else if (loadModelFile (file, type))
         {
             modelMissing = false;
         }
@@ -296,6 +315,11 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
         {
             missingModelPath = file == juce::File() ? path : file.getFullPathName();
             modelMissing = true;
+            // the state names this model until the user locates or replaces it, so a project saved
+            // meanwhile names it still; the sound that plays on is none of its file's
+            modelLocationType = juce::jlimit (0, 2, type);
+            modelPath = path;
+            modelHasFile = false;
         }
     }
 
@@ -501,6 +525,31 @@ juce::String MarluneAudioProcessor::getModelFileName() const
     return veltora::PathPieces::last (modelPath);
 }
 
+juce::String MarluneAudioProcessor::getModelDisplayName() const
+{
+    // a missing model is shown by the name of the file it waits for
+    return modelHasFile || modelMissing ? getModelFileName() : juce::String (unnamedModelName);
+}
+
+void MarluneAudioProcessor::markModelUnnamed()
+{
+    modelPath = {};
+    modelMissing = false;
+    missingModelPath = {};
+    modelHasFile = false;
+    modelHasUnsavedChanges = true;
+}
+
+bool MarluneAudioProcessor::isModelSavedInItsFile() const
+{
+    if (! modelHasFile || modelMissing || modelHasUnsavedChanges || modelPath.isEmpty())
+        return false;
+    // the default state's factory model is read from the module where it is not installed
+    if (modelLocationType == factoryModel && modelPath == defaultModelName)
+        return true;
+    return resolveModelPath (withPlatformSeparators (modelPath), modelLocationType).existsAsFile();
+}
+
 void MarluneAudioProcessor::locateMissingModel (std::function<void (bool)> onDone)
 {
     if (fileDialogs == nullptr)
@@ -547,8 +596,13 @@ void MarluneAudioProcessor::savePluginStateFiles (std::function<void (bool)> onD
 
             auto write = [this, onDone, patchFile, modelFile]
             {
+                // the pair loads as the sound exported: a model that does not sound as a file of its
+                // own (unsaved, unnamed, missing, its file deleted) is named by the model beside
                 juce::MemoryBlock state;
-                getStateInformation (state);
+                if (isModelSavedInItsFile())
+                    getStateInformation (state);
+                else
+                    writeState (state, false, absoluteModel, modelFile.getFullPathName());
 
                 juce::MemoryOutputStream model;
                 const bool modelOk = audioModel.writeToStream (model);

@@ -7,6 +7,7 @@
 #include "tests/engine/operations/ModelInvariants.h"
 #include "tests/modeleditor/ImportPageFixture.h"
 #include "tests/support/RenderedNotes.h"
+#include "tests/support/StateBlocks.h"
 
 #include "engine/analysis/AsyncAnalyzer.h"
 #include "engine/commands/ModelEditCommands.h"
@@ -38,6 +39,46 @@ namespace
             ASSERT_TRUE (page().getActivityDialog().isShown());
             ASSERT_TRUE (posted.runUntil ([this] { return page().getImporter().isShown(); }));
             EXPECT_FALSE (page().getActivityDialog().isShown());
+        }
+
+        /** The model, changed so that it sounds unlike the default model, saved from the page as a
+            user model under `name`. */
+        juce::File saveChangedModelAs (const juce::String& name)
+        {
+            modeltest::fillBucket (model(), 50, 2, 16);
+            model().updateZones();
+            page().setModelSaved (false);
+            const auto file = productFolder().getChildFile ("User Models/" + name + ".vemodel");
+            file.deleteFile();
+            MouseDriver (page().getSaveAsButton()).click (5, 5);
+            page().getSaveAsBrowser().getNameField().setText (name, true);
+            MouseDriver (page().getSaveAsBrowser().getSaveButton()).click (5, 5);
+            EXPECT_TRUE (file.existsAsFile());
+            EXPECT_FALSE (processor->modelHasUnsavedChanges);
+            return file;
+        }
+
+        /** A new instance of the plug-in with its window open, in place of this one. */
+        void openNewInstance()
+        {
+            editor.reset();
+            processor = std::make_unique<MarluneAudioProcessor>();
+            auto scripted = std::make_unique<ScriptedFileDialogs>();
+            dialogs = scripted.get();
+            processor->setFileDialogs (std::move (scripted));
+            posted.install (*processor);
+            openEditor();
+        }
+
+        /** Holds the analysis at its pitch tracking until `release` is set. */
+        void holdAnalysisUntil (std::atomic<bool>& release)
+        {
+            processor->onAnalyzerCreated = [&release] (AsyncAnalyzer& a) {
+                a.getWaveAnalyzer().onStage = [&release] (const char* s) {
+                    for (int i = 0; i < 4000 && juce::String (s) == "track" && ! release; ++i)
+                        juce::Thread::sleep (5);
+                };
+            };
         }
     };
 }
@@ -99,6 +140,9 @@ TEST_F (ImportPage, ClosingTheWindowDuringTheAnalysisAndTheWorkerResumesAudioOnc
     reopenEditor();
     ASSERT_TRUE (posted.runUntil ([this] { return ! processor->isAnalysing() && posted.isEmpty(); }));
     expectAudioRunning();
+    // the new page offers it; not taken this time
+    ASSERT_TRUE (page().getImporter().isShown());
+    MouseDriver (page().getImporter().getCancelButton()).click (5, 5);
 
     // closed during the worker: the new window waits for it (it would read the zones half-written),
     // audio resumes at its end, and the completion finds the old page gone
@@ -206,4 +250,110 @@ TEST_F (ImportPage, OnlyReadableFilesAreTakenFromADrop)
     MouseDriver (page().getImporter().getCancelButton()).click (5, 5);
     EXPECT_FALSE (page().getImporter().isShown());
     expectAudioRunning();
+}
+
+TEST_F (ImportPage, ANewModelIsUnnamedInEveryWindowAndInTheHostStateItLeaves)
+{
+    const auto min = saveChangedModelAs ("Min");
+    EXPECT_EQ (editor->getModelNameLabel().getText(), "Min.vemodel");
+
+    dropAndAnalyse();
+    choose (AutomaticImport::newAutomatic);
+    ASSERT_TRUE (importEnds());
+    for (const char* window : { "the window of the import", "a window opened again" })
+    {
+        SCOPED_TRACE (window);
+        EXPECT_EQ (editor->getModelNameLabel().getText(), "Unnamed.vemodel");
+        EXPECT_EQ (page().getModelNameLabel().getText(), "Unnamed.vemodel");
+        EXPECT_TRUE (editor->getUnsavedBadge().isVisible());
+        reopenEditor();
+    }
+
+    // the host project in a new instance: the model was not saved, and it is not Min's sound
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    openNewInstance();
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    deliverChangeMessage();
+    EXPECT_FALSE (processor->isModelMissing());
+    EXPECT_FALSE (editor->getDialog().isShown());
+    EXPECT_EQ (editor->getModelNameLabel().getText(), "Unnamed.vemodel");
+    EXPECT_TRUE (editor->getUnsavedBadge().isVisible());
+    EXPECT_TRUE (processor->modelHasUnsavedChanges);
+    EXPECT_FALSE (stateblock::sameSound (stateblock::modelBytes (model()), stateblock::modelBytes (min)));
+    min.deleteFile();
+}
+
+TEST_F (ImportPage, AnExportAfterTheModelFileWasDeletedAndANewModelImportedLoadsAsExported)
+{
+    const auto mine = saveChangedModelAs ("Mine");
+    editor->deleteModelFile (mine.getFullPathName());
+    MouseDriver (*editor->getDialog().getOptionButton (0)).click (5, 5);   // "Delete"
+    ASSERT_FALSE (mine.exists());
+    dropAndAnalyse();
+    choose (AutomaticImport::newAutomatic);
+    ASSERT_TRUE (importEnds());
+
+    corpus::TempFolder exports;
+    const auto exported = stateblock::modelBytes (model());
+    dialogs->nextFile = exports.folder.getChildFile ("Pair.vepatch");
+    bool saved = false;
+    processor->savePluginStateFiles ([&] (bool ok) { saved = ok; });
+    ASSERT_TRUE (saved);
+
+    openNewInstance();
+    dialogs->nextFile = exports.folder.getChildFile ("Pair.vepatch");
+    bool loaded = false;
+    processor->loadPluginStateFile ([&] (bool l, const juce::String&) { loaded = l; });
+    deliverChangeMessage();
+    ASSERT_TRUE (loaded);
+    EXPECT_FALSE (processor->isModelMissing());
+    EXPECT_FALSE (editor->getDialog().isShown()) << "no \"Missing File\"";
+    EXPECT_TRUE (stateblock::sameSound (stateblock::modelBytes (model()), exported));
+}
+
+TEST_F (ImportPage, AWindowOpenedAgainDuringAnAnalysisOffersItsResultOnce)
+{
+    for (bool openedWhileItRuns : { true, false })
+    {
+        SCOPED_TRACE (openedWhileItRuns ? "opened while it runs" : "opened after it ended");
+        std::atomic<bool> release { false };
+        holdAnalysisUntil (release);
+        processor->modelHasUnsavedChanges = false;
+        page().getDropTarget().filesDropped ({ organNote().getFullPathName() }, 10, 10);
+        ASSERT_TRUE (page().getActivityDialog().isShown());
+
+        editor.reset();   // the host closes the window
+        if (openedWhileItRuns)
+        {
+            openEditor();
+            EXPECT_TRUE (page().getActivityDialog().isShown()) << "the page waits for the analysis as the old one did";
+        }
+        release = true;
+        ASSERT_TRUE (posted.runUntil ([this] { return ! processor->isAnalysing() && posted.isEmpty(); }));
+        if (! openedWhileItRuns)
+            openEditor();
+
+        EXPECT_TRUE (page().isShown());
+        EXPECT_FALSE (page().getActivityDialog().isShown());
+        ASSERT_TRUE (page().getImporter().isShown()) << "the result is offered";
+        EXPECT_EQ (page().getImporter().getInfoView().getParentComponent(), &page());
+
+        // offered once: the next window does not offer it again
+        reopenEditor();
+        EXPECT_FALSE (page().getImporter().isShown());
+        EXPECT_FALSE (page().getActivityDialog().isShown());
+        processor->onAnalyzerCreated = nullptr;
+    }
+
+    // an offered result imports as any other
+    processor->modelHasUnsavedChanges = false;
+    page().getDropTarget().filesDropped ({ organNote().getFullPathName() }, 10, 10);
+    reopenEditor();
+    ASSERT_TRUE (posted.runUntil ([this] { return page().getImporter().isShown(); }));
+    choose (AutomaticImport::newSorted);
+    ASSERT_TRUE (importEnds());
+    expectAudioRunning();
+    EXPECT_GT (model().buckets[19].numWaves, 10);
+    EXPECT_EQ (page().getModelNameLabel().getText(), "Unnamed.vemodel");
 }

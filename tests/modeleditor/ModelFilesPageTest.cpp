@@ -4,6 +4,7 @@
 #include "engine/storage/SafeFileWriter.h"
 #include "tests/editor/EditorTestFixture.h"
 #include "tests/support/GuiTestHelpers.h"
+#include "tests/support/StateBlocks.h"
 
 namespace
 {
@@ -258,4 +259,39 @@ TEST_F (ModelFiles, SaveAsWritesIntoTheFolderChosenInTheBrowser)
         EXPECT_FALSE (page().getSaveAsBrowser().isShown());
     }
     EXPECT_EQ (userModels().findChildFiles (juce::File::findFiles, false).size(), 1);   // only "lead.vemodel" at the top
+}
+
+TEST_F (ModelFiles, SaveOnAModelWithoutAFileAsksForItsName)
+{
+    const auto file = writeModel (userModels().getChildFile ("Gone.vemodel"));
+    ASSERT_TRUE (processor->loadModelFile (file, MarluneAudioProcessor::userModel));
+    editor->deleteModelFile (file.getFullPathName());
+    answer (editor->getDialog(), 0);
+    ASSERT_FALSE (file.exists());
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    EXPECT_TRUE (stateblock::modelReference (state)->path.isEmpty()) << "the state no longer names the deleted file";
+
+    for (const char* window : { "this window", "a window opened again" })
+    {
+        SCOPED_TRACE (window);
+        EXPECT_TRUE (page().getSaveButton().isButtonEnabled());
+        MouseDriver (page().getSaveButton()).click (5, 5);
+        EXPECT_TRUE (page().getSaveAsBrowser().isShown());
+        page().getSaveAsBrowser().close();
+        reopenEditor();
+    }
+
+    // the name given is the model's file from then on
+    MouseDriver (page().getSaveButton()).click (5, 5);
+    page().getSaveAsBrowser().getNameField().setText ("Named", true);
+    MouseDriver (page().getSaveAsBrowser().getSaveButton()).click (5, 5);
+    EXPECT_TRUE (userModels().getChildFile ("Named.vemodel").existsAsFile());
+    EXPECT_TRUE (processor->modelHasFile);
+    EXPECT_FALSE (processor->modelHasUnsavedChanges);
+    EXPECT_EQ (page().getModelNameLabel().getText(), "Named.vemodel");
+    EXPECT_FALSE (page().getSaveButton().isButtonEnabled());
+    state.reset();
+    processor->getStateInformation (state);
+    EXPECT_EQ (stateblock::modelReference (state)->path, juce::String ("Named.vemodel"));
 }

@@ -110,17 +110,18 @@ TEST_F (EditorFixture, ModelPageSavesAUserModelBeforeLeaving)
     file.deleteFile();
 }
 
-TEST_F (EditorFixture, SaveButtonStaysOffForFactoryAndUnnamedModels)
+TEST_F (EditorFixture, SaveButtonStaysOffForFactoryModelsAndAsksUnnamedOnesForAName)
 {
     auto& page = editor->getModelEditorPage();
     processor->setModelReference (MarluneAudioProcessor::factoryModel, "Init.vemodel");
     page.setModelSaved (false);
     EXPECT_FALSE (page.getSaveButton().isButtonEnabled());
 
+    // an unnamed model's "Save" opens the save-as browser
     processor->setModelReference (MarluneAudioProcessor::userModel, "Mine.vemodel");
     processor->modelHasFile = false;
     page.setModelSaved (false);
-    EXPECT_FALSE (page.getSaveButton().isButtonEnabled());
+    EXPECT_TRUE (page.getSaveButton().isButtonEnabled());
     processor->modelHasFile = true;
     page.setModelSaved (false);
     EXPECT_TRUE (page.getSaveButton().isButtonEnabled());

@@ -1,5 +1,6 @@
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "tools/factorycontent/FactoryInstruments.h"
+#include "tests/support/FactoryContentFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,24 +8,6 @@
 
 namespace
 {
-    // A product folder holding a copy of the factory content this build wrote.
-    struct FactoryContentFixture : public ::testing::Test
-    {
-        juce::TemporaryFile tempRoot;
-        juce::File root;
-        const juce::File content { VELTORA_FACTORY_CONTENT_DIR };
-
-        void SetUp() override
-        {
-            root = tempRoot.getFile();
-            ASSERT_TRUE (content.isDirectory()) << content.getFullPathName();
-            const auto product = root.getChildFile ("Dunmarrow/Veltora");
-            ASSERT_TRUE (product.createDirectory());
-            ASSERT_TRUE (content.copyDirectoryTo (product));
-        }
-        void TearDown() override { root.deleteRecursively(); }
-    };
-
     struct Levels
     {
         bool finite = true;

@@ -584,7 +584,10 @@ TEST_F (StateFixture, MissingModelKeepsTheOldOneAndIsReported)
     EXPECT_TRUE (p->isModelMissing());
     EXPECT_EQ (p->getMissingModelPath(), product().getChildFile ("User Models/Lost/Choir.vemodel").getFullPathName());
     EXPECT_EQ (p->getAudioModel().ownedWaves.size(), waves);
-    EXPECT_EQ (p->getModelPath(), juce::String (MarluneAudioProcessor::defaultModelName));
+    // the state goes on naming the model it could not find, not the one that plays on
+    EXPECT_EQ (p->getModelPath(), juce::String ("Lost/Choir.vemodel"));
+    EXPECT_EQ (p->getModelLocationType(), (int) MarluneAudioProcessor::userModel);
+    EXPECT_FALSE (p->modelHasFile);
 }
 
 TEST_F (StateFixture, ModelReferencesMayNotLeaveTheirFolders)
