@@ -6,12 +6,6 @@
 namespace
 {
     const juce::Colour rowText (0xffcce2f4), thumbColour (0xff616365), trackColour (0xff181a1c);
-
-    juce::String lastPiece (const juce::String& path)
-    {
-        // by the platform's separator: a backslash is part of a name on Linux
-        return DMDirectoryListComponent::nameOf (path);
-    }
 }
 
 LookAndFeelFB::LookAndFeelFB (DMAssetArchive* assets)
@@ -76,7 +70,7 @@ void LookAndFeelFB::drawDirectoryListRow (juce::Graphics& g, const juce::String&
     const bool folder = file.isDirectory();
     const int reserve = ! folder && delegate != nullptr && delegate->showsDeleteButton() ? 24 : 0;
     const int w = width - 8 - reserve;
-    g.drawText (lastPiece (path), 3, 0, (int) (0.85 * (w - 3)), height, juce::Justification::centredLeft, true);
+    g.drawText (DMDirectoryListComponent::nameOf (path), 3, 0, (int) (0.85 * (w - 3)), height, juce::Justification::centredLeft, true);
 
     if (folder)
     {

@@ -8,12 +8,6 @@ namespace
     const juce::Colour titleBar (0xff1e2124), panel (0xff171a1c), namePanel (0xff4270ae);
     constexpr const char* wildcard = "*.vemodel";
     constexpr const char* unnamed = "Unnamed.vemodel";
-
-    juce::String lastPiece (const juce::String& path)
-    {
-        // by the platform's separator: a backslash is part of a name on Linux
-        return DMDirectoryListComponent::nameOf (path);
-    }
 }
 
 ModelFileBrowser::ModelFileBrowser (DMAssetArchive* archive)
@@ -139,7 +133,7 @@ void ModelFileBrowser::setCurrentModelPath (const juce::String& path)
     {
         const juce::File f (path);
         const bool named = path.isNotEmpty() && juce::File::isAbsolutePath (path) && f.existsAsFile();
-        nameField.setText (named ? lastPiece (path) : juce::String (unnamed), juce::dontSendNotification);
+        nameField.setText (named ? DMDirectoryListComponent::nameOf (path) : juce::String (unnamed), juce::dontSendNotification);
         saveButton.setButtonEnabled (nameField.getText().isNotEmpty());
     }
 }
@@ -163,7 +157,7 @@ void ModelFileBrowser::fileClicked (const juce::String& path)
     }
     else if (f.existsAsFile())
     {
-        nameField.setText (lastPiece (path), juce::dontSendNotification);
+        nameField.setText (DMDirectoryListComponent::nameOf (path), juce::dontSendNotification);
         saveButton.setButtonEnabled (true);
     }
 }

@@ -15,9 +15,6 @@ namespace
     constexpr const char* readErrorTitle = "**Error reading audio file**";
     constexpr const char* noWavesText = "Couldn't extract any waves from the audio file.";
 
-    /** Exactly the extensions the readers of this build open (no FLAC or Ogg on Windows). */
-    juce::String chooserPatterns() { return AudioFileReader::getSupportedWildcard(); }
-
     bool isAutomatic (int mode)
     {
         return mode == AutomaticImport::newAutomatic || mode == AutomaticImport::newSorted
@@ -95,7 +92,8 @@ void SampleEditView::chooseAudioFile()
     if (dialogs == nullptr)
         return;
     juce::Component::SafePointer<SampleEditView> page (this);
-    dialogs->chooseFileToOpen ("Import Audiofile", {}, chooserPatterns(), [page] (const juce::File& chosen) {
+    // exactly the extensions the readers of this build open (no FLAC or Ogg on Windows)
+    dialogs->chooseFileToOpen ("Import Audiofile", {}, AudioFileReader::getSupportedWildcard(), [page] (const juce::File& chosen) {
         if (page != nullptr && chosen != juce::File())
             page->analyseFile (chosen.getFullPathName());
     });

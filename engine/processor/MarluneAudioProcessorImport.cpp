@@ -26,7 +26,7 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
     endAnalysis();
     stopAllSound();
     // a new model belongs to no file: no state may name the file of the model it replaces
-    if (mode == AutomaticImport::newAutomatic || mode == AutomaticImport::newSorted)
+    if (AutomaticImport::makesNewModel (mode))
         markModelUnnamed();
 
     auto* bucket = takeAnalysedBucket();

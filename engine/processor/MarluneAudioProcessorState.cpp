@@ -268,59 +268,56 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
     if (! in.holds (4) || ! in.holdsText (4))
         return false;
 
-    // the model reference; a block that ends before it keeps the present model
-    if (! in.isExhausted())
+    // the model reference
+    const int type = in.readInt();
+    const size_t pathStart = in.getPosition();
+    const juce::String path = in.readString();
+    // only a stored empty text (its terminator alone) says "not saved"; text that is not valid
+    // UTF-8 also reads as empty, and names a model that cannot be found, as it always did
+    const bool notSaved = path.isEmpty() && in.getPosition() == pathStart + 1;
+
+    juce::File file;
+    if (isAcceptableModelReference (path, type))
+        file = resolveModelPath (withPlatformSeparators (path), type);
+
+    if (notSaved)
     {
-        const int type = in.readInt();
-        const size_t pathStart = in.getPosition();
-        const juce::String path = in.readString();
-        // only a stored empty text (its terminator alone) says "not saved"; text that is not valid
-        // UTF-8 also reads as empty, and names a model that cannot be found, as it always did
-        const bool notSaved = path.isEmpty() && in.getPosition() == pathStart + 1;
-
-        juce::File file;
-        if (isAcceptableModelReference (path, type))
-            file = resolveModelPath (withPlatformSeparators (path), type);
-
-        if (notSaved)
+        // the model was not saved when the state was: the sound stays, shown as unsaved, rather
+        // than some file's sound in its place
+        modelLocationType = juce::jlimit (0, 2, type);
+        markModelUnnamed();
+    }
+    else if (loadModelFile (file, type))
+    {
+        modelMissing = false;
+    }
+    else if (type == factoryModel && path == defaultModelName)
+    {
+        // the default state names the installed copy of the compiled-in model
+        int modelSize = 0;
+        if (const char* model = BinaryData::getNamedResource ("Init_vemodel", modelSize))
         {
-            // the model was not saved when the state was: the sound stays, shown as unsaved, rather
-            // than some file's sound in its place
-            modelLocationType = juce::jlimit (0, 2, type);
-            markModelUnnamed();
+            const ProcessingSuspender::Scope suspended (&suspender);
+            audioModel.readFromMemory (model, (size_t) modelSize);
+            noteModelReplaced();
         }
-        else if (loadModelFile (file, type))
-        {
-            modelMissing = false;
-        }
-        else if (type == factoryModel && path == defaultModelName)
-        {
-            // the default state names the installed copy of the compiled-in model
-            int modelSize = 0;
-            if (const char* model = BinaryData::getNamedResource ("Init_vemodel", modelSize))
-            {
-                const ProcessingSuspender::Scope suspended (&suspender);
-                audioModel.readFromMemory (model, (size_t) modelSize);
-                noteModelReplaced();
-            }
-            modelLocationType = factoryModel;
-            modelPath = path;
-            modelMissing = false;
-            modelHasFile = true;
-            modelHasUnsavedChanges = false;
-            if (onSoundModelChanged)
-                onSoundModelChanged();
-        }
-        else
-        {
-            missingModelPath = file == juce::File() ? path : file.getFullPathName();
-            modelMissing = true;
-            // the state names this model until the user locates or replaces it, so a project saved
-            // meanwhile names it still; the sound that plays on is none of its file's
-            modelLocationType = juce::jlimit (0, 2, type);
-            modelPath = path;
-            modelHasFile = false;
-        }
+        modelLocationType = factoryModel;
+        modelPath = path;
+        modelMissing = false;
+        modelHasFile = true;
+        modelHasUnsavedChanges = false;
+        if (onSoundModelChanged)
+            onSoundModelChanged();
+    }
+    else
+    {
+        missingModelPath = file == juce::File() ? path : file.getFullPathName();
+        modelMissing = true;
+        // the state names this model until the user locates or replaces it, so a project saved
+        // meanwhile names it still; the sound that plays on is none of its file's
+        modelLocationType = juce::jlimit (0, 2, type);
+        modelPath = path;
+        modelHasFile = false;
     }
 
     // layers: validated whole in a local copy before the voices see them; the mask, when the data

@@ -231,8 +231,7 @@ namespace
     void saveUnnamedBeforeImport (SnapshotScene& scene)
     {
         openModelPage (scene);
-        auto& processor = scene.getProcessor();
-        processor.modelHasFile = false;
+        scene.getProcessor().markModelUnnamed();
         auto& page = scene.getEditor().getModelEditorPage();
         page.updateModelName();
         page.setModelSaved (false);
