@@ -189,7 +189,8 @@ void SampleEditView::importWaves (int mode, Marlune::Bucket*)
                        || mode == 2;
     if (isAutomatic (mode))
     {
-        setModelSaved (false);
+        // the model's name and saved state change when the work has changed the model (the
+        // processor marks it), not before: a refused import leaves both as they were
         showZone (nullptr);
         bucketsManager.deselectAll();
         // the worker rewrites the zones: the row shows its last picture until it ends
@@ -209,10 +210,10 @@ void SampleEditView::importWaves (int mode, Marlune::Bucket*)
     if (processor->beginManualImport (mode == 2))
     {
         openManualImport();
+        setModelSaved (false);
         if (mode == 2 && delegate != nullptr)
             delegate->showUnnamedModel();
     }
-    setModelSaved (false);
     refreshBuckets();
 }
 
@@ -221,13 +222,13 @@ void SampleEditView::importFinished (bool newModel)
     activityDialog.clear();
     activityDialog.dismiss();
     bucketsManager.setFrozen (false);
-    setModelSaved (false);
     refreshBuckets();
-    if (newModel && delegate != nullptr)
+    auto* processor = getProcessor();
+    if (newModel && processor != nullptr && ! processor->modelHasFile && delegate != nullptr)
         delegate->showUnnamedModel();
 
     // the import's completion says what was added when a full bucket turned waves away
-    if (auto* processor = getProcessor())
+    if (processor != nullptr)
         if (const auto counts = processor->takeLastImportCounts(); counts.bucketFull > 0)
             dialog.show ("**Pitch zones full**",
                          juce::String (counts.placed) + " waves added; " + juce::String (counts.bucketFull)

@@ -164,6 +164,7 @@ void MarluneAudioProcessor::analyseAudioFile (const juce::String& path, std::fun
     analysisCompletion = std::move (onDone);
     analysisAwaited = true;
     analysisToOffer = false;   // an earlier outcome is replaced by this one
+    analysisAborted = false;
 
     auto complete = [self, generation, post] (bool ok, AsyncAnalyzer::Result result, juce::String problem) {
         auto carried = std::make_shared<AsyncAnalyzer::Result> (std::move (result));
@@ -204,7 +205,8 @@ void MarluneAudioProcessor::finishAnalysis (uint32_t generation, bool ok, Marlun
     // the page's completion holds a safe pointer and does nothing once the page is gone; until a
     // page shows the outcome, the next one built offers it
     analysisAwaited = false;
-    analysisToOffer = true;
+    // an aborted run has nothing to offer: the user asked for no answer
+    analysisToOffer = ! analysisAborted;
     auto tell = std::move (analysisCompletion);
     analysisCompletion = nullptr;
     if (tell)
@@ -219,8 +221,11 @@ void MarluneAudioProcessor::setAnalysisCompletion (std::function<void (Marlune::
 
 void MarluneAudioProcessor::cancelAudioAnalysis()
 {
-    if (analyzer != nullptr)
-        analyzer->cancel();
+    if (analyzer == nullptr)
+        return;
+    analyzer->cancel();
+    if (analysisAwaited)
+        analysisAborted = true;
 }
 
 bool MarluneAudioProcessor::isAnalysing() const

@@ -106,14 +106,16 @@ public:
     void analyseAudioFile (const juce::String& path, std::function<void (Marlune::Bucket*)> onDone);
     /** Replaces what the running analysis tells when it ends (a model page built while it runs). */
     void setAnalysisCompletion (std::function<void (Marlune::Bucket*)> onDone);
-    /** An analysis was started and its outcome has not yet come back to the message thread. */
-    bool isAwaitingAnalysis() const noexcept { return analysisAwaited; }
+    /** An analysis was started, not aborted, and its outcome has not yet come back to the message
+        thread. */
+    bool isAwaitingAnalysis() const noexcept { return analysisAwaited && ! analysisAborted; }
     /** The outcome of the last analysis has not been shown by a model page (its window was closed
         while it ran); the next page offers it. */
     bool hasAnalysisToOffer() const noexcept { return analysisToOffer; }
     /** A model page showed the outcome of the last analysis: it is not offered again. */
     void markAnalysisOffered() noexcept { analysisToOffer = false; }
-    /** Cancels the running analysis, if any; its completion then reports failure. */
+    /** Cancels the running analysis, if any, as the user's Abort: its completion then reports
+        failure, and no later window offers its outcome. */
     void cancelAudioAnalysis();
     bool isAnalysing() const;
     /** The last completed analysis, still owned by the processor (none after a failure). */
@@ -253,6 +255,9 @@ public:
     static constexpr const char* unnamedModelName = "Unnamed.vemodel";
     /** The name the windows show: the file's name, or "Unnamed.vemodel" while the model has none. */
     juce::String getModelDisplayName() const;
+    /** True once after a host restored a project whose model was never saved in a file, while
+        another model with a file of its own plays in its place (the window tells the user). */
+    bool takeUnsavedModelNotice() noexcept;
     int getModelLocationType() const noexcept { return modelLocationType; }
     const juce::String& getModelPath() const noexcept { return modelPath; }
     bool isModelMissing() const noexcept { return modelMissing; }
@@ -317,6 +322,9 @@ private:
     juce::String modelPath;
     bool modelMissing = false;
     juce::String missingModelPath;
+    /** The last state read named no model (it was saved while its model had no file). */
+    bool stateNamedNoModel = false;
+    bool unsavedModelNotice = false;
     int modelEditorPage = 0;
     /** Set by a state load: the audio thread snaps the effect smoothers at its next block. */
     std::atomic<bool> smootherResetPending { false };
@@ -330,10 +338,14 @@ private:
     std::thread importWorker;
     Marlune::Bucket* importingBucket = nullptr;
     bool importSuspended = false;
+    int importMode = 0;
+    bool importChangedModel = false;   // written by the worker, read after it is joined
     std::function<void()> importCompletion;
 
     ModelOperations::ImportCounts importCounts;   // written by the worker, read after it is joined
 
+    /** The worker's model work: fills the model and notes whether it changed it. */
+    void runImport (int mode, Marlune::Bucket& bucket);
     void finishAnalysis (uint32_t generation, bool ok, Marlune::Bucket* result, const juce::String& problem);
     void freeAnalysedBucket();
     void endAnalysis();
@@ -344,7 +356,7 @@ private:
     juce::String analysisProblem;
     uint32_t analysisGeneration = 0;
     std::function<void (Marlune::Bucket*)> analysisCompletion;
-    bool analysisAwaited = false, analysisToOffer = false;
+    bool analysisAwaited = false, analysisToOffer = false, analysisAborted = false;
     std::atomic<uint32_t> modelGeneration { 0 };
     std::function<void (std::function<void()>)> messagePoster;
 

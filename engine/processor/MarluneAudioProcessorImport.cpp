@@ -25,9 +25,6 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
     waitForImport();
     endAnalysis();
     stopAllSound();
-    // a new model belongs to no file: no state may name the file of the model it replaces
-    if (AutomaticImport::makesNewModel (mode))
-        markModelUnnamed();
 
     auto* bucket = takeAnalysedBucket();
     {
@@ -40,6 +37,8 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
     std::lock_guard<std::mutex> lock (importMutex);
     importSuspended = true;
     importingBucket = bucket;
+    importMode = mode;
+    importChangedModel = false;
     importCompletion = std::move (onDone);
 
     juce::WeakReference<MarluneAudioProcessor> self (this);
@@ -64,17 +63,24 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
         importWorker = std::thread ([this, mode, bucket, post, completion] {
             if (onImportWork)
                 onImportWork();
-            AutomaticImport::run (audioModel, mode, *bucket, &importCounts);
+            runImport (mode, *bucket);
             post (completion);
         });
     }
     catch (const std::system_error&)
     {
         // no thread to be had: the work is done here, late but not lost
-        AutomaticImport::run (audioModel, mode, *bucket, &importCounts);
+        runImport (mode, *bucket);
         post (completion);
     }
     return true;
+}
+
+void MarluneAudioProcessor::runImport (int mode, Marlune::Bucket& bucket)
+{
+    // a refused new model, or a merge that placed nothing, leaves the model as it was
+    importChangedModel = AutomaticImport::run (audioModel, mode, bucket, &importCounts)
+                      && (AutomaticImport::makesNewModel (mode) || importCounts.placed > 0);
 }
 
 void MarluneAudioProcessor::setImportCompletion (std::function<void()> onDone)
@@ -112,6 +118,15 @@ void MarluneAudioProcessor::waitForImport()
     importingBucket = nullptr;
     // commands recorded against the model before the import no longer match it
     noteModelReplaced();
+    // the model's name and saved state change only with the model: a new model belongs to no file
+    // (no state may name the file of the model it replaced), a merge is an unsaved edit
+    if (importChangedModel)
+    {
+        if (AutomaticImport::makesNewModel (importMode))
+            markModelUnnamed();
+        else
+            modelHasUnsavedChanges = true;
+    }
     suspender.resume();
 }
 

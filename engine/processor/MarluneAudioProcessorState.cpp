@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace
 {
@@ -110,7 +111,16 @@ void MarluneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void MarluneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    stateNamedNoModel = false;
     loadState (data, sizeInBytes, false);
+    // a project whose model was never saved plays the model this instance has instead; unless
+    // that is this instance's own unsaved model, the window says so once
+    unsavedModelNotice = stateNamedNoModel && modelHasFile && ! modelMissing;
+}
+
+bool MarluneAudioProcessor::takeUnsavedModelNotice() noexcept
+{
+    return std::exchange (unsavedModelNotice, false);
 }
 
 void MarluneAudioProcessor::saveState (juce::MemoryBlock& block, bool forPatchFile)
@@ -280,12 +290,11 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
     if (isAcceptableModelReference (path, type))
         file = resolveModelPath (withPlatformSeparators (path), type);
 
+    stateNamedNoModel = notSaved;
     if (notSaved)
     {
-        // the model was not saved when the state was: the sound stays, shown as unsaved, rather
-        // than some file's sound in its place
-        modelLocationType = juce::jlimit (0, 2, type);
-        markModelUnnamed();
+        // the model was not saved when the state was, so no file holds its sound: the model that
+        // plays stays exactly as it is, under its own name, and a state saved again names it
     }
     else if (loadModelFile (file, type))
     {
@@ -510,6 +519,7 @@ bool MarluneAudioProcessor::loadModelFile (const juce::File& file, int type)
     modelMissing = false;
     modelHasUnsavedChanges = false;
     modelHasFile = true;
+    unsavedModelNotice = false;
     if (onSoundModelChanged)
         onSoundModelChanged();
     return true;
@@ -530,6 +540,7 @@ juce::String MarluneAudioProcessor::getModelDisplayName() const
 
 void MarluneAudioProcessor::markModelUnnamed()
 {
+    unsavedModelNotice = false;
     modelPath = {};
     modelMissing = false;
     missingModelPath = {};
@@ -604,10 +615,11 @@ void MarluneAudioProcessor::savePluginStateFiles (std::function<void (bool)> onD
                 juce::MemoryOutputStream model;
                 const bool modelOk = audioModel.writeToStream (model);
 
-                // each file goes to a temporary sibling first, so a failed save keeps what was there
+                // each file goes to a temporary sibling first, so a failed save keeps what was there;
+                // the model goes first, so a patch is never written that names a model not there
                 const bool ok = modelOk && ! patchFile.isDirectory() && ! modelFile.isDirectory()
-                             && veltora::SafeFileWriter::write (patchFile, state.getData(), state.getSize())
-                             && veltora::SafeFileWriter::write (modelFile, model.getData(), model.getDataSize());
+                             && veltora::SafeFileWriter::write (modelFile, model.getData(), model.getDataSize())
+                             && veltora::SafeFileWriter::write (patchFile, state.getData(), state.getSize());
                 if (! ok)
                 {
                     std::cout << "export state error\n";

@@ -93,6 +93,8 @@ TEST_F (ImportRefusals, MergeIntoAFullBucketTellsHowManyWavesWereDropped)
         model().updateZones();
     }
     page().refreshBuckets();
+    const auto name = editor->getModelNameLabel().getText();
+    ASSERT_FALSE (processor->modelHasUnsavedChanges);
 
     page().audioFileDropped (tone.getFullPathName());
     ASSERT_TRUE (posted.runUntil ([this] { return page().getImporter().isShown(); }));
@@ -107,5 +109,10 @@ TEST_F (ImportRefusals, MergeIntoAFullBucketTellsHowManyWavesWereDropped)
                                                   + " dropped: their pitch zones already hold 9999 waves.");
     EXPECT_EQ (model().buckets[own].numWaves, Marlune::Bucket::maxWaves);
     modeltest::expectInvariants (model());
+    // nothing was added: the model keeps its name and its saved state
+    EXPECT_EQ (editor->getModelNameLabel().getText(), name);
+    EXPECT_EQ (page().getModelNameLabel().getText(), name);
+    EXPECT_FALSE (processor->modelHasUnsavedChanges);
+    EXPECT_FALSE (page().getSaveButton().isButtonEnabled());
     EXPECT_EQ (processor->takeLastImportCounts().offered, 0) << "told once";
 }

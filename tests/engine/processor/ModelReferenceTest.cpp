@@ -115,6 +115,7 @@ TEST_F (ModelReferences, ANewModelFromARecordingIsSavedAsUnsavedAndNeverAsTheFil
 
         auto b = makeProcessor();
         const auto defaultSound = modelBytes (b->getAudioModel());
+        const ModelReference defaultModel { b->getModelLocationType(), b->getModelPath() };
         b->setStateInformation (state.getData(), (int) state.getSize());
 
         if (! c.newModel)
@@ -129,14 +130,68 @@ TEST_F (ModelReferences, ANewModelFromARecordingIsSavedAsUnsavedAndNeverAsTheFil
         EXPECT_TRUE (a->modelHasUnsavedChanges);
         EXPECT_TRUE (referenceIn (state).path.isEmpty()) << "the state names no file";
 
-        // the new instance says the model was not saved instead of playing Min's sound
+        // the new instance plays its own model, never Min's sound, and names it as it is; the
+        // window is to say once that the project's model was not saved
         EXPECT_FALSE (b->isModelMissing());
-        EXPECT_FALSE (b->modelHasFile);
-        EXPECT_TRUE (b->modelHasUnsavedChanges);
+        EXPECT_TRUE (b->modelHasFile);
+        EXPECT_FALSE (b->modelHasUnsavedChanges);
+        EXPECT_EQ (b->getModelDisplayName(), juce::String (P::defaultModelName));
         EXPECT_TRUE (sameSound (modelBytes (b->getAudioModel()), defaultSound));
         EXPECT_FALSE (sameSound (modelBytes (b->getAudioModel()), modelBytes (min)));
-        EXPECT_TRUE (referenceIn (stateOf (*b)).path.isEmpty()) << "and saved again it still names none";
+        EXPECT_TRUE (b->takeUnsavedModelNotice());
+        EXPECT_FALSE (b->takeUnsavedModelNotice()) << "told once";
+        EXPECT_EQ (referenceIn (stateOf (*b)), defaultModel) << "saved again it names the model that plays";
     }
+}
+
+TEST_F (ModelReferences, AStateOrPatchThatNamesNoModelLeavesTheModelAsItIs)
+{
+    // a state written while its model belonged to no file
+    juce::MemoryBlock unnamedState, unnamedPatch;
+    {
+        auto source = makeProcessor();
+        source->markModelUnnamed();
+        source->saveState (unnamedState, false);
+        source->saveState (unnamedPatch, true);
+        ASSERT_TRUE (referenceIn (unnamedState).path.isEmpty());
+    }
+
+    const auto flute = writeUserModel ("Flute.vemodel");
+    struct Model { juce::String name; ModelReference reference; bool hasFile, unsaved, missing; };
+    const struct { const char* name; std::function<void (P&)> before; bool noticeOnRestore; } models[] = {
+        { "a saved user model", [&] (P& p) { ASSERT_TRUE (p.loadModelFile (flute, P::userModel)); }, true },
+        { "an edited user model", [&] (P& p) {
+              ASSERT_TRUE (p.loadModelFile (flute, P::userModel));
+              p.modelHasUnsavedChanges = true;
+          }, true },
+        // most likely the very model the state was saved with (the host restores its own instance)
+        { "this instance's unnamed model", [] (P& p) { p.markModelUnnamed(); }, false },
+    };
+    for (const auto& m : models)
+        for (const bool asPatch : { true, false })
+        {
+            SCOPED_TRACE (juce::String (m.name) + (asPatch ? ", a patch" : ", a host state"));
+            auto p = makeProcessor();
+            m.before (*p);
+            const auto sound = modelBytes (p->getAudioModel());
+            const Model before { p->getModelDisplayName(), { p->getModelLocationType(), p->getModelPath() },
+                                 p->modelHasFile, p->modelHasUnsavedChanges, p->isModelMissing() };
+
+            if (asPatch)
+                ASSERT_TRUE (p->loadState (unnamedPatch.getData(), (int) unnamedPatch.getSize(), true));
+            else
+                p->setStateInformation (unnamedState.getData(), (int) unnamedState.getSize());
+
+            EXPECT_TRUE (sameSound (modelBytes (p->getAudioModel()), sound));
+            EXPECT_EQ (p->getModelDisplayName(), before.name);
+            EXPECT_EQ ((ModelReference { p->getModelLocationType(), p->getModelPath() }), before.reference);
+            EXPECT_EQ (p->modelHasFile, before.hasFile);
+            EXPECT_EQ (p->modelHasUnsavedChanges, before.unsaved);
+            EXPECT_EQ (p->isModelMissing(), before.missing);
+            // only a host's project is told about: a patch is settings over the model that plays
+            EXPECT_EQ (p->takeUnsavedModelNotice(), m.noticeOnRestore && ! asPatch);
+        }
+    flute.deleteFile();
 }
 
 TEST_F (ModelReferences, AModelThatCannotBeFoundStaysNamedUntilItIsReplaced)

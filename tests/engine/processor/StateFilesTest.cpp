@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <csignal>
+ #include <sys/resource.h>
+#endif
+
 namespace
 {
     struct StateFilesFixture : public ::testing::Test
@@ -129,6 +134,40 @@ TEST_F (StateFilesFixture, ExportAsksBeforeReplacingAndReportsFailure)
     EXPECT_FALSE (saved);
     EXPECT_EQ (dialogs->errors.size(), 1);
 }
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+// The file-size limit lets the small patch through and stops the model part-way, as a disk that
+// fills up during the export would: the pair exported before stays whole, and no patch names a
+// model that was never written.
+TEST_F (StateFilesFixture, AFailedModelWriteLeavesTheEarlierPairAsItWas)
+{
+    auto a = makeProcessor();
+    const auto patch = exports.getChildFile ("Pair.vepatch");
+    const auto model = exports.getChildFile ("Pair.vemodel");
+    ASSERT_TRUE (patch.replaceWithText ("old patch"));
+    ASSERT_TRUE (model.replaceWithText ("old model"));
+    dialogs->nextFile = patch;
+
+    rlimit saved {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;   // the patch is about a kilobyte, the model hundreds
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
+
+    bool exported = true;
+    a->savePluginStateFiles ([&] (bool ok) { exported = ok; });
+
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE (exported);
+    EXPECT_EQ (dialogs->errors.size(), 1);
+    EXPECT_EQ (patch.loadFileAsString(), "old patch");
+    EXPECT_EQ (model.loadFileAsString(), "old model");
+    EXPECT_EQ (exports.findChildFiles (juce::File::findFilesAndDirectories, false).size(), 2);
+}
+#endif
 
 TEST_F (StateFilesFixture, LocatingAModelMakesAnAbsoluteReference)
 {
