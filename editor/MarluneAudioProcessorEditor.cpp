@@ -583,14 +583,37 @@ void MarluneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     refreshLayerSwitches();
 
     if (marluneProcessor.isModelMissing())
+    {
+        // the page's questions were about the model the state replaced
+        if (source != nullptr)
+            modelEditorPage.dismissModelQuestions();
         showMissingModelDialog();
-    else if (source != nullptr)
-        resetModelEditorPage();
+    }
+    else
+    {
+        if (source != nullptr)
+            resetModelEditorPage();
+        if (marluneProcessor.takeUnsavedModelNotice())
+            showUnsavedModelNotice();
+    }
 
     clearModelEditorHistory();
-    pointModelBrowserAtCurrentModel();
+    showModelName();
+}
+
+void MarluneAudioProcessorEditor::showModelName()
+{
     modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification);
     unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
+    modelEditorPage.updateModelName();
+    pointModelBrowserAtCurrentModel();
+}
+
+void MarluneAudioProcessorEditor::showUnsavedModelNotice()
+{
+    dialog.show (unsavedModelTitle, "This project's __Audio Model__ was never saved to a file. "
+                                        + marluneProcessor.getModelDisplayName() + " plays in its place.",
+                 { { 0, "OK", 0 } }, {});
 }
 
 void MarluneAudioProcessorEditor::showMissingModelDialog()
@@ -604,8 +627,7 @@ void MarluneAudioProcessorEditor::showMissingModelDialog()
         {
             // the located file's name replaces the missing one's at once, not at the next refresh
             if (located && safeThis != nullptr)
-                safeThis->modelNameLabel.setText (safeThis->marluneProcessor.getModelDisplayName(),
-                                                  juce::dontSendNotification);
+                safeThis->showModelName();
         });
     });
 }
@@ -614,8 +636,7 @@ void MarluneAudioProcessorEditor::soundModelChanged()
 {
     renderSoundModelPad();
     resetModelEditorPage();
-    modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification);
-    unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
+    showModelName();
     clearModelEditorHistory();
 }
 

@@ -62,6 +62,7 @@ class MarluneAudioProcessorEditor : public juce::AudioProcessorEditor,
 {
 public:
     static constexpr int editorWidth = 1024, editorHeight = 464;
+    static constexpr const char* unsavedModelTitle = "**Unsaved Audio Model**";
 
     explicit MarluneAudioProcessorEditor (MarluneAudioProcessor&);
     ~MarluneAudioProcessorEditor() override;
@@ -200,6 +201,11 @@ private:
     void openModelFileBrowser();
     void openModelEditorPage();
     void showMissingModelDialog();
+    /** Tells the user once that a restored project's model was never saved, and what plays instead. */
+    void showUnsavedModelNotice();
+    /** Every view of the model's name follows the processor: the window's label and unsaved badge,
+        the model page's label and save button, the model browser's current file. */
+    void showModelName();
 
     //==============================================================================================
     // what the refresh and the timer feed to the views of other work, one hook per step

@@ -34,7 +34,7 @@ bool MarluneAudioProcessorEditor::saveModel (bool toGivenPath, const juce::Strin
     marluneProcessor.setModelReference (juce::File::isAbsolutePath (reference) ? MarluneAudioProcessor::absoluteModel
                                                                                : MarluneAudioProcessor::userModel,
                                         reference);
-    modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification);
+    showModelName();
     return true;
 }
 
@@ -73,7 +73,7 @@ bool MarluneAudioProcessorEditor::reloadModel (const juce::File& file, int locat
     if (ok)
         clearModelEditorHistory();
     modelEditorPage.selectBucket (nullptr);
-    modelNameLabel.setText (marluneProcessor.getModelDisplayName(), juce::dontSendNotification);
+    showModelName();
     return ok;
 }
 
@@ -117,9 +117,7 @@ void MarluneAudioProcessorEditor::deleteModelFile (const juce::String& path)
         {
             // the model stays playable but belongs to no file now
             p.markModelUnnamed();
-            editor->showUnnamedModel();
-            editor->modelEditorPage.setModelSaved (false);
-            editor->modelEditorPage.updateModelName();
+            editor->showModelName();
         }
         editor->modelFileBrowser.getFileBrowser().refresh();
     });
@@ -140,7 +138,5 @@ ModelFileBrowser* MarluneAudioProcessorEditor::getModelFileBrowser()
 
 void MarluneAudioProcessorEditor::showUnnamedModel()
 {
-    modelNameLabel.setText (MarluneAudioProcessor::unnamedModelName, juce::dontSendNotification);
-    unsavedBadge.setVisible (marluneProcessor.modelHasUnsavedChanges);
-    pointModelBrowserAtCurrentModel();
+    showModelName();
 }

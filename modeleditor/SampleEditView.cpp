@@ -212,14 +212,26 @@ MarluneAudioProcessor* SampleEditView::getProcessor() const
 
 void SampleEditView::reset()
 {
+    dismissModelQuestions();
     manualImport.modelReplaced();
     showZone (nullptr);
     bucketsManager.deselectAll();
     bucketsManager.repaint();
     // a loaded model is saved; a state that kept an unsaved model says so
-    updateSaveButton();
+    updateModelName();
     if (isShown())
         refreshBuckets();
+}
+
+void SampleEditView::dismissModelQuestions()
+{
+    // each of them would act on the model that replaced the one it asked about
+    for (auto* question : { &dialog, &importQuestion })
+        if (question->isShown())
+            question->dismiss();
+    if (saveAsBrowser.isShown())
+        saveAsBrowser.close();
+    importAfterSave = false;
 }
 
 void SampleEditView::refreshBuckets()
@@ -234,6 +246,8 @@ void SampleEditView::updateModelName()
     const auto name = processor == nullptr ? juce::String (MarluneAudioProcessor::unnamedModelName)
                                            : processor->getModelDisplayName();
     modelNameLabel.setText (name, juce::dontSendNotification);
+    // whether Save can write the model back follows its file as its name does
+    updateSaveButton();
 }
 
 void SampleEditView::setModelSaved (bool saved)

@@ -82,9 +82,15 @@ public:
     void setupCurveEditor (DMAssetArchive* assets, MarluneSynth* synth);
     void setup (AudioModel* model, WavetableOscillator* previewOscillator, Delegate* delegate);
 
-    /** After a model load: nothing shown, nothing selected, the model marked saved. */
+    /** After a model load: nothing shown, nothing selected, the model marked saved, and every
+        question about the previous model dismissed unanswered. */
     void reset();
+    /** A state or a model load changed the model behind the page: the questions asked about the
+        previous one (saving it, overwriting a file with it, importing after it was saved) close
+        without acting. */
+    void dismissModelQuestions();
     void refreshBuckets();
+    /** The name label and the save button follow the processor's model. */
     void updateModelName();
     void setModelSaved (bool saved);
     /** Shows a zone (none: nothing) in the bucket editor and selects it in the bucket row. */

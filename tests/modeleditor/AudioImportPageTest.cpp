@@ -133,6 +133,37 @@ TEST_F (ImportPage, AbortDuringTheAnalysisLeavesTheModelAndAudioAsTheyWere)
     expectAudioRunning();
 }
 
+TEST_F (ImportPage, AnAbortedAnalysisIsNeverOfferedByALaterWindow)
+{
+    for (bool reopenedBeforeItEnds : { true, false })
+    {
+        SCOPED_TRACE (reopenedBeforeItEnds ? "reopened before it ends" : "reopened after it ended");
+        std::atomic<bool> release { false };
+        holdAnalysisUntil (release);
+        page().getDropTarget().filesDropped ({ organNote().getFullPathName() }, 10, 10);
+        auto& activity = page().getActivityDialog();
+        ASSERT_TRUE (activity.isShown());
+        MouseDriver (*activity.getOptionButton (0)).click (5, 5);   // "Abort"
+
+        editor.reset();   // the host closes the window before the analysis has stopped
+        if (reopenedBeforeItEnds)
+            openEditor();
+        release = true;
+        ASSERT_TRUE (posted.runUntil ([this] { return ! processor->isAnalysing() && posted.isEmpty(); }));
+        if (! reopenedBeforeItEnds)
+            openEditor();
+
+        EXPECT_FALSE (page().getActivityDialog().isShown()) << "nothing is waited for";
+        EXPECT_FALSE (page().getDialog().isShown()) << "no error about waves after an abort";
+        EXPECT_FALSE (page().getImporter().isShown());
+        processor->onAnalyzerCreated = nullptr;
+        reopenEditor();
+        EXPECT_FALSE (page().getDialog().isShown());
+        EXPECT_FALSE (page().getImporter().isShown());
+    }
+    expectAudioRunning();
+}
+
 TEST_F (ImportPage, ClosingTheWindowDuringTheAnalysisAndTheWorkerResumesAudioOnce)
 {
     // closed during the analysis: its result waits in the processor, nothing is left suspended
@@ -269,18 +300,38 @@ TEST_F (ImportPage, ANewModelIsUnnamedInEveryWindowAndInTheHostStateItLeaves)
         reopenEditor();
     }
 
-    // the host project in a new instance: the model was not saved, and it is not Min's sound
+    // the host project in a new instance: the model was not saved, so the instance plays its own
+    // model (never Min's sound), names it as it is, and says so once
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     openNewInstance();
+    const auto playing = editor->getModelNameLabel().getText();
     processor->setStateInformation (state.getData(), (int) state.getSize());
     deliverChangeMessage();
     EXPECT_FALSE (processor->isModelMissing());
-    EXPECT_FALSE (editor->getDialog().isShown());
-    EXPECT_EQ (editor->getModelNameLabel().getText(), "Unnamed.vemodel");
-    EXPECT_TRUE (editor->getUnsavedBadge().isVisible());
-    EXPECT_TRUE (processor->modelHasUnsavedChanges);
     EXPECT_FALSE (stateblock::sameSound (stateblock::modelBytes (model()), stateblock::modelBytes (min)));
+    for (const char* window : { "the open window", "a window opened again" })
+    {
+        SCOPED_TRACE (window);
+        EXPECT_EQ (editor->getModelNameLabel().getText(), playing);
+        EXPECT_EQ (page().getModelNameLabel().getText(), playing);
+        EXPECT_FALSE (editor->getUnsavedBadge().isVisible());
+        EXPECT_FALSE (processor->modelHasUnsavedChanges);
+        if (juce::String (window) == "the open window")
+        {
+            auto& dialog = editor->getDialog();
+            ASSERT_TRUE (dialog.isShown());
+            EXPECT_EQ (dialog.getTitle().getText(), "Unsaved Audio Model");
+            EXPECT_EQ (dialog.getMessage().getText(), "This project's Audio Model was never saved to a file. "
+                                                          + playing + " plays in its place.");
+            MouseDriver (*dialog.getOptionButton (0)).click (5, 5);
+        }
+        else
+        {
+            EXPECT_FALSE (editor->getDialog().isShown()) << "told once";
+        }
+        reopenEditor();
+    }
     min.deleteFile();
 }
 

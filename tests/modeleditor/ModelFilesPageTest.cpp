@@ -295,3 +295,72 @@ TEST_F (ModelFiles, SaveOnAModelWithoutAFileAsksForItsName)
     processor->getStateInformation (state);
     EXPECT_EQ (stateblock::modelReference (state)->path, juce::String ("Named.vemodel"));
 }
+
+// A host restores a project, or a preset is loaded, while the page asks something about the model:
+// the question goes unanswered with the model it was about, only the window's own dialog for the
+// new state shows, and every view names the model that now plays.
+TEST_F (ModelFiles, QuestionsAboutAReplacedModelCloseWithIt)
+{
+    const auto old = writeModel (userModels().getChildFile ("Old.vemodel"));
+    const auto next = writeModel (userModels().getChildFile ("Next.vemodel"));
+
+    juce::MemoryBlock missingState, nextPatch;
+    {
+        MarluneAudioProcessor source;
+        source.setModelReference (MarluneAudioProcessor::userModel, "Lost/Choir.vemodel");
+        source.getStateInformation (missingState);
+        ASSERT_TRUE (source.loadModelFile (next, MarluneAudioProcessor::userModel));
+        source.saveState (nextPatch, true);
+    }
+
+    const struct { const char* name; std::function<void()> ask; } questions[] = {
+        { "save before an import", [&] { MouseDriver (page().getDropTarget()).click (5, 5); } },
+        { "save before leaving", [&] { MouseDriver (page().getSynthButton()).click (5, 5); } },
+        { "a name to save under before an import", [&] {
+              processor->modelHasFile = false;
+              MouseDriver (page().getDropTarget()).click (5, 5);
+              answer (page().getImportQuestion(), 0);   // "Save"
+          } },
+        { "overwrite a file", [&] { saveAs ("Old"); } },
+    };
+    const struct { const char* name; std::function<void()> replace; const char* dialog; const char* shownName; } replacements[] = {
+        { "a project naming a missing model",
+          [&] { processor->setStateInformation (missingState.getData(), (int) missingState.getSize()); },
+          "Missing File", "Choir.vemodel" },
+        { "a preset with a model of its own",
+          [&] { processor->loadState (nextPatch.getData(), (int) nextPatch.getSize(), true); },
+          "", "Next.vemodel" },
+    };
+    for (const auto& q : questions)
+        for (const auto& r : replacements)
+        {
+            SCOPED_TRACE (juce::String (q.name) + ", then " + r.name);
+            ASSERT_TRUE (processor->loadModelFile (old, MarluneAudioProcessor::userModel));
+            page().setModelSaved (false);
+            if (! page().isShown())
+                MouseDriver (child ("model-editor button")).click (5, 5);
+            q.ask();
+            const bool asked = page().getDialog().isShown() || page().getImportQuestion().isShown()
+                            || page().getSaveAsBrowser().isShown();
+            ASSERT_TRUE (asked);
+
+            r.replace();
+            deliverChangeMessage();
+
+            EXPECT_FALSE (page().getDialog().isShown());
+            EXPECT_FALSE (page().getImportQuestion().isShown());
+            EXPECT_FALSE (page().getSaveAsBrowser().isShown());
+            EXPECT_EQ (dialogTitle (editor->getDialog()), r.dialog);
+            EXPECT_TRUE (page().isShown()) << "the page stays, only its question goes";
+            EXPECT_EQ (editor->getModelNameLabel().getText(), r.shownName);
+            EXPECT_EQ (page().getModelNameLabel().getText(), r.shownName);
+            EXPECT_TRUE (old.existsAsFile());
+            if (editor->getDialog().isShown())
+                answer (editor->getDialog(), 1);   // "Cancel"
+            // no import waits for a save that was never made
+            dialogs->titles.clear();
+            processor->modelHasUnsavedChanges = false;
+            ASSERT_TRUE (processor->loadModelFile (old, MarluneAudioProcessor::userModel));
+            EXPECT_FALSE (dialogs->titles.contains ("Import Audiofile"));
+        }
+}

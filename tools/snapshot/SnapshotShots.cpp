@@ -30,6 +30,21 @@ namespace
         scene.deliverChangeMessage();
     }
 
+    /** A host project saved while its model had no file: the window says which model plays. */
+    void restoreAProjectWithAnUnsavedModel (SnapshotScene& scene)
+    {
+        auto& processor = scene.getProcessor();
+        const auto path = processor.getModelPath();
+        const auto type = processor.getModelLocationType();
+        processor.markModelUnnamed();
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        processor.setModelReference (type, path);
+        processor.modelHasUnsavedChanges = false;
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        scene.deliverChangeMessage();
+    }
+
     /** The filter frequency knob held, its value in the tooltip. */
     void holdFilterKnob (SnapshotScene& scene)
     {
@@ -297,6 +312,7 @@ namespace
         { "preset-browser", "the preset bar clicked: the browser open on the factory presets", openPresetBrowser },
         { "preset-browser-user", "the browser on the user presets, one of them loaded", openUserPresets },
         { "missing-model", "the dialog for a state whose sound model is missing", loseTheModel },
+        { "unsaved-model", "the notice for a project whose sound model was never saved", restoreAProjectWithAnUnsavedModel },
         { "model-page", "the model editor on a model of several zones, one chosen and part selected", openModelPage },
         { "model-curve", "the model editor with the chosen zone's curve pop-up open", openCurvePopup },
         { "import-chooser", "the import-mode chooser after an analysis, with the help of the chosen mode", showImportChooser },
