@@ -593,7 +593,7 @@ void MarluneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     {
         if (source != nullptr)
             resetModelEditorPage();
-        if (marluneProcessor.takeUnsavedModelNotice())
+        if (marluneProcessor.hasUnsavedModelNotice())
             showUnsavedModelNotice();
     }
 
@@ -611,9 +611,15 @@ void MarluneAudioProcessorEditor::showModelName()
 
 void MarluneAudioProcessorEditor::showUnsavedModelNotice()
 {
+    // shown again by every refresh (a window opened before the restore's own change message
+    // arrives) until the user has read it
+    juce::Component::SafePointer<MarluneAudioProcessorEditor> safeThis (this);
     dialog.show (unsavedModelTitle, "This project's __Audio Model__ was never saved to a file. "
                                         + marluneProcessor.getModelDisplayName() + " plays in its place.",
-                 { { 0, "OK", 0 } }, {});
+                 { { 0, "OK", 0 } }, [safeThis] (int) {
+                     if (safeThis != nullptr)
+                         safeThis->marluneProcessor.acknowledgeUnsavedModelNotice();
+                 });
 }
 
 void MarluneAudioProcessorEditor::showMissingModelDialog()

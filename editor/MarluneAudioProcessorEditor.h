@@ -201,7 +201,8 @@ private:
     void openModelFileBrowser();
     void openModelEditorPage();
     void showMissingModelDialog();
-    /** Tells the user once that a restored project's model was never saved, and what plays instead. */
+    /** Tells the user, until they answer, that a restored project's model was never saved, and what
+        plays instead. */
     void showUnsavedModelNotice();
     /** Every view of the model's name follows the processor: the window's label and unsaved badge,
         the model page's label and save button, the model browser's current file. */

@@ -255,9 +255,11 @@ public:
     static constexpr const char* unnamedModelName = "Unnamed.vemodel";
     /** The name the windows show: the file's name, or "Unnamed.vemodel" while the model has none. */
     juce::String getModelDisplayName() const;
-    /** True once after a host restored a project whose model was never saved in a file, while
-        another model with a file of its own plays in its place (the window tells the user). */
-    bool takeUnsavedModelNotice() noexcept;
+    /** A host restored a project whose model was never saved in a file, and another model with a
+        file of its own plays in its place: the window tells the user until they acknowledge it
+        (or another model or state comes). */
+    bool hasUnsavedModelNotice() const noexcept { return unsavedModelNotice; }
+    void acknowledgeUnsavedModelNotice() noexcept { unsavedModelNotice = false; }
     int getModelLocationType() const noexcept { return modelLocationType; }
     const juce::String& getModelPath() const noexcept { return modelPath; }
     bool isModelMissing() const noexcept { return modelMissing; }

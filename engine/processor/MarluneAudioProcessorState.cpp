@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <iostream>
-#include <utility>
 
 namespace
 {
@@ -114,14 +113,10 @@ void MarluneAudioProcessor::setStateInformation (const void* data, int sizeInByt
     stateNamedNoModel = false;
     loadState (data, sizeInBytes, false);
     // a project whose model was never saved plays the model this instance has instead; unless
-    // that is this instance's own unsaved model, the window says so once
+    // that is this instance's own unsaved model, the window says so
     unsavedModelNotice = stateNamedNoModel && modelHasFile && ! modelMissing;
 }
 
-bool MarluneAudioProcessor::takeUnsavedModelNotice() noexcept
-{
-    return std::exchange (unsavedModelNotice, false);
-}
 
 void MarluneAudioProcessor::saveState (juce::MemoryBlock& block, bool forPatchFile)
 {

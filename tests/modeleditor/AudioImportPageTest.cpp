@@ -301,36 +301,35 @@ TEST_F (ImportPage, ANewModelIsUnnamedInEveryWindowAndInTheHostStateItLeaves)
     }
 
     // the host project in a new instance: the model was not saved, so the instance plays its own
-    // model (never Min's sound), names it as it is, and says so once
+    // model (never Min's sound), names it as it is, and says so until the user has read it
     juce::MemoryBlock state;
     processor->getStateInformation (state);
-    openNewInstance();
-    const auto playing = editor->getModelNameLabel().getText();
-    processor->setStateInformation (state.getData(), (int) state.getSize());
-    deliverChangeMessage();
-    EXPECT_FALSE (processor->isModelMissing());
-    EXPECT_FALSE (stateblock::sameSound (stateblock::modelBytes (model()), stateblock::modelBytes (min)));
-    for (const char* window : { "the open window", "a window opened again" })
+    for (bool windowOpen : { true, false })
     {
-        SCOPED_TRACE (window);
+        SCOPED_TRACE (windowOpen ? "restored under an open window" : "the window opened before the restore's message");
+        openNewInstance();
+        const auto playing = editor->getModelNameLabel().getText();
+        if (! windowOpen)
+            editor.reset();
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        if (! windowOpen)
+            openEditor();
+        deliverChangeMessage();
+        EXPECT_FALSE (processor->isModelMissing());
+        EXPECT_FALSE (stateblock::sameSound (stateblock::modelBytes (model()), stateblock::modelBytes (min)));
         EXPECT_EQ (editor->getModelNameLabel().getText(), playing);
         EXPECT_EQ (page().getModelNameLabel().getText(), playing);
         EXPECT_FALSE (editor->getUnsavedBadge().isVisible());
         EXPECT_FALSE (processor->modelHasUnsavedChanges);
-        if (juce::String (window) == "the open window")
-        {
-            auto& dialog = editor->getDialog();
-            ASSERT_TRUE (dialog.isShown());
-            EXPECT_EQ (dialog.getTitle().getText(), "Unsaved Audio Model");
-            EXPECT_EQ (dialog.getMessage().getText(), "This project's Audio Model was never saved to a file. "
-                                                          + playing + " plays in its place.");
-            MouseDriver (*dialog.getOptionButton (0)).click (5, 5);
-        }
-        else
-        {
-            EXPECT_FALSE (editor->getDialog().isShown()) << "told once";
-        }
+
+        auto& dialog = editor->getDialog();
+        ASSERT_TRUE (dialog.isShown());
+        EXPECT_EQ (dialog.getTitle().getText(), "Unsaved Audio Model");
+        EXPECT_EQ (dialog.getMessage().getText(), "This project's Audio Model was never saved to a file. "
+                                                      + playing + " plays in its place.");
+        MouseDriver (*dialog.getOptionButton (0)).click (5, 5);
         reopenEditor();
+        EXPECT_FALSE (editor->getDialog().isShown()) << "told once";
     }
     min.deleteFile();
 }

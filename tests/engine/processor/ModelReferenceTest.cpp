@@ -138,8 +138,7 @@ TEST_F (ModelReferences, ANewModelFromARecordingIsSavedAsUnsavedAndNeverAsTheFil
         EXPECT_EQ (b->getModelDisplayName(), juce::String (P::defaultModelName));
         EXPECT_TRUE (sameSound (modelBytes (b->getAudioModel()), defaultSound));
         EXPECT_FALSE (sameSound (modelBytes (b->getAudioModel()), modelBytes (min)));
-        EXPECT_TRUE (b->takeUnsavedModelNotice());
-        EXPECT_FALSE (b->takeUnsavedModelNotice()) << "told once";
+        EXPECT_TRUE (b->hasUnsavedModelNotice());
         EXPECT_EQ (referenceIn (stateOf (*b)), defaultModel) << "saved again it names the model that plays";
     }
 }
@@ -189,7 +188,7 @@ TEST_F (ModelReferences, AStateOrPatchThatNamesNoModelLeavesTheModelAsItIs)
             EXPECT_EQ (p->modelHasUnsavedChanges, before.unsaved);
             EXPECT_EQ (p->isModelMissing(), before.missing);
             // only a host's project is told about: a patch is settings over the model that plays
-            EXPECT_EQ (p->takeUnsavedModelNotice(), m.noticeOnRestore && ! asPatch);
+            EXPECT_EQ (p->hasUnsavedModelNotice(), m.noticeOnRestore && ! asPatch);
         }
     flute.deleteFile();
 }
