@@ -85,13 +85,23 @@ namespace
     }
 }
 
-bool UserModelFiles::isInside (const juce::File& file, const juce::File& folder)
+UserModelFiles::Placement UserModelFiles::placementOf (const juce::File& file, const juce::File& folder)
 {
     // compared as the platform compares paths: its separator, and on Windows without regard to case
     const auto f = resolved (file), base = resolved (folder);
     if (f == juce::File() || base == juce::File())
-        return false;
-    return f == base || f.isAChildOf (base);
+        return Placement::unknown;
+    return f == base || f.isAChildOf (base) ? Placement::inside : Placement::outside;
+}
+
+bool UserModelFiles::isInside (const juce::File& file, const juce::File& folder)
+{
+    return placementOf (file, folder) == Placement::inside;
+}
+
+bool UserModelFiles::isOutside (const juce::File& file, const juce::File& folder)
+{
+    return placementOf (file, folder) == Placement::outside;
 }
 
 juce::File UserModelFiles::saveTarget (const juce::File& folder, const juce::File& userModels,
