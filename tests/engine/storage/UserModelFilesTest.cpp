@@ -193,7 +193,7 @@ TEST (UserModelFiles, OutsideFailsClosedWhereAPathCannotBeResolved)
     cases.push_back ({ "below a link loop", loop.getChildFile ("New.vemodel"), false, false });
    #endif
    #if JUCE_WINDOWS
-    // a drive that is not there
+    // a drive that is not there, and a share of a server that is not there
     juce::Array<juce::File> roots;
     juce::File::findFileSystemRoots (roots);
     for (char letter = 'Q'; letter <= 'Y'; ++letter)
@@ -205,6 +205,7 @@ TEST (UserModelFiles, OutsideFailsClosedWhereAPathCannotBeResolved)
             break;
         }
     }
+    cases.push_back ({ "on a share that is not there", juce::File ("\\\\veltora-offline-server\\share\\New.vemodel"), false, false });
    #endif
     for (const auto& c : cases)
     {
@@ -214,3 +215,28 @@ TEST (UserModelFiles, OutsideFailsClosedWhereAPathCannotBeResolved)
     }
     EXPECT_FALSE (UserModelFiles::isOutside (f.existing, juce::File())) << "nor with a folder that cannot be";
 }
+
+#if JUCE_WINDOWS
+TEST (UserModelFiles, AMissingFolderBelowADriveIsJudgedFromTheDrivesRootNotItsCurrentFolder)
+{
+    // Windows reads "C:" as the current folder of drive C: the walk up to an existing folder must
+    // end at "C:\"
+    struct WorkingFolder
+    {
+        WorkingFolder() { folder.createDirectory(); folder.setAsCurrentWorkingDirectory(); }
+        ~WorkingFolder() { before.setAsCurrentWorkingDirectory(); folder.deleteRecursively(); }
+        const juce::File before = juce::File::getCurrentWorkingDirectory();
+        const juce::File folder = juce::File::createTempFile ("veltora-cwd");
+    } cwd;
+    const auto& working = cwd.folder;
+    ASSERT_EQ (juce::File::getCurrentWorkingDirectory(), working);
+
+    const auto drive = working.getFullPathName().substring (0, 2);
+    const auto nowhere = "veltora-nowhere-" + juce::String::toHexString (juce::Random().nextInt64());
+    const juce::File belowTheRoot (drive + "\\" + nowhere + "\\m.vemodel");
+    ASSERT_FALSE (belowTheRoot.getParentDirectory().exists());
+    EXPECT_FALSE (UserModelFiles::isInside (belowTheRoot, working.getChildFile (nowhere)));
+    EXPECT_TRUE (UserModelFiles::isInside (belowTheRoot, juce::File (drive + "\\" + nowhere)));
+    EXPECT_TRUE (UserModelFiles::isOutside (belowTheRoot, working));
+}
+#endif
