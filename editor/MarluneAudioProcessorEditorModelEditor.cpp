@@ -20,8 +20,9 @@ bool MarluneAudioProcessorEditor::saveModel (bool toGivenPath, const juce::Strin
     if (target.getFullPathName().length() < 3 || target.isDirectory() || ! target.getParentDirectory().hasWriteAccess()
         || (target.existsAsFile() && ! target.hasWriteAccess()))
         return false;
-    // the installed factory models are never written, whatever reference leads there
-    if (veltora::UserModelFiles::isInside (target, marluneProcessor.getAppDataFolder().getFactoryRoot().getChildFile ("Factory Models")))
+    // the installed factory models are never written, whatever reference leads there: a target
+    // that cannot be resolved may lead there too
+    if (! veltora::UserModelFiles::isOutside (target, marluneProcessor.getAppDataFolder().getFactoryRoot().getChildFile ("Factory Models")))
         return false;
 
     // Written beside the target and moved over it only once complete: a failed write leaves the

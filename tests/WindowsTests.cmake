@@ -18,6 +18,7 @@ set(VELTORA_WINDOWS_TEST_SOURCES
   engine/storage/WindowsFileNamesTest.cpp
   engine/presets/PresetLibraryTest.cpp
   engine/processor/HostStateTest.cpp
+  engine/processor/ModelReferenceTest.cpp
   engine/processor/StateFilesTest.cpp
   widgets/DMFileBrowserTest.cpp
   support/GuiTestHelpers.cpp)
@@ -37,6 +38,13 @@ target_link_libraries(veltora_windows_tests PRIVATE veltora_all gtest)
 target_include_directories(veltora_windows_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
 # snapshots would go beside the build; no test of this program writes one
 target_compile_definitions(veltora_windows_tests PRIVATE VELTORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
+# The files the native build wrote and the sources' own fixtures, as the program opens them under
+# Wine: on drive Z:, which every prefix that wineboot makes maps to the Linux root ('/' is read as '\').
+if(NOT DEFINED VELTORA_HOST_FACTORY_CONTENT_DIR)
+  message(FATAL_ERROR "${VELTORA_HOST_TOOLS} names no factory content: rebuild the native tree")
+endif()
+set_source_files_properties("${CMAKE_CURRENT_LIST_DIR}/engine/processor/ModelReferenceTest.cpp" PROPERTIES
+  COMPILE_DEFINITIONS "VELTORA_FACTORY_CONTENT_DIR=\"Z:${VELTORA_HOST_FACTORY_CONTENT_DIR}\";VELTORA_FUZZ_CORPUS_DIR=\"Z:${CMAKE_CURRENT_LIST_DIR}/fuzzcorpus\"")
 # the product library's precompiled JUCE headers serve the tests too (same definitions and options)
 target_precompile_headers(veltora_windows_tests REUSE_FROM veltora)
 add_dependencies(veltora_cross_deliverables veltora_windows_tests)

@@ -432,8 +432,10 @@ bool MarluneAudioProcessor::isAcceptableModelReference (const juce::String& path
 {
     if (type == factoryModel || type == userModel)
         return veltora::AppDataFolder::isPlainRelativePath (path);
+    // stored with '/' on every platform: judged as this platform writes it, or a network share
+    // ("\\server\share\...") or a long path ("\\?\C:\...") would never read as absolute on Windows
     if (type == absoluteModel)
-        return juce::File::isAbsolutePath (path);
+        return juce::File::isAbsolutePath (withPlatformSeparators (path));
     return false;
 }
 

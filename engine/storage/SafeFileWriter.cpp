@@ -11,6 +11,52 @@ namespace
     constexpr const char* prefix = ".veltora-";
     constexpr const char* suffix = ".tmp";
     constexpr int hexDigits = 16;
+
+    // JUCE's own temporary files once tried five times too: a scanner or indexer that opened the
+    // fresh file lets go of it within a few tens of milliseconds
+    constexpr int placementAttempts = 5;
+    constexpr int pauseBetweenAttemptsMs = 80;
+
+    SafeFileWriter::ScopedStepOverride* stepOverride = nullptr;
+}
+
+SafeFileWriter::ScopedStepOverride::ScopedStepOverride (Step replaceStep, Step moveStep)
+    : replace (std::move (replaceStep)), move (std::move (moveStep)), previous (stepOverride)
+{
+    stepOverride = this;
+}
+
+SafeFileWriter::ScopedStepOverride::~ScopedStepOverride()
+{
+    stepOverride = previous;
+}
+
+bool SafeFileWriter::replaceTarget (const juce::File& temporary, const juce::File& target)
+{
+    return temporary.replaceFileIn (target);
+}
+
+bool SafeFileWriter::moveToTarget (const juce::File& temporary, const juce::File& target)
+{
+    // moveFileTo deletes what it moves onto: only ever into an empty place
+    return ! target.exists() && temporary.moveFileTo (target);
+}
+
+bool SafeFileWriter::placeFinished (const juce::File& temporary, const juce::File& target)
+{
+    const auto* o = stepOverride;
+    const Step replace = o != nullptr && o->replace ? o->replace : Step (replaceTarget);
+    const Step move = o != nullptr && o->move ? o->move : Step (moveToTarget);
+    for (int attempt = 0; attempt < placementAttempts; ++attempt)
+    {
+        if (attempt > 0)
+            juce::Thread::sleep (pauseBetweenAttemptsMs);
+        // a failed ReplaceFile may have taken the target away already (ERROR_UNABLE_TO_MOVE_REPLACEMENT
+        // and _2): the temporary is then moved into the empty place
+        if (target.exists() ? replace (temporary, target) : move (temporary, target))
+            return true;
+    }
+    return false;
 }
 
 bool SafeFileWriter::isTemporaryFileName (const juce::String& fileName)
@@ -42,6 +88,7 @@ bool SafeFileWriter::write (const juce::File& target, const Content& content)
     if (target.exists() && ! AppDataFolder::isRegularFile (target))
         return false;
 
+    const bool hadTarget = target.exists();
     const auto folder = target.getParentDirectory();
     if (! folder.isDirectory())
         return false;
@@ -63,12 +110,19 @@ bool SafeFileWriter::write (const juce::File& target, const Content& content)
     }
     // the stream does not report a last buffer written only in part (a full disk, a file-size
     // limit): the file's size does
-    ok = ok && temporary.getSize() == accepted;
-    // renamed over the target in one step (ReplaceFile on Windows), never deleted before
-    ok = ok && temporary.replaceFileIn (target);
-    if (! ok)
+    if (! ok || temporary.getSize() != accepted)
+    {
         temporary.deleteFile();
-    return ok;
+        return false;
+    }
+
+    // renamed over the target in one step (ReplaceFile on Windows), never deleted before
+    if (placeFinished (temporary, target))
+        return true;
+    // a failed replace that took the target away leaves the content only in the temporary: it stays
+    if (! hadTarget || target.exists())
+        temporary.deleteFile();
+    return false;
 }
 
 bool SafeFileWriter::write (const juce::File& target, const void* data, size_t size)

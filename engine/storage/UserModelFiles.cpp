@@ -21,11 +21,33 @@ namespace veltora
 namespace
 {
    #if JUCE_WINDOWS
+    /** The path as Windows' own calls must be given it: juce::File names a drive's root "C:" (or
+        "\\?\C:"), which Windows reads as the drive's current folder (or the volume itself). */
+    juce::String win32PathOf (const juce::File& f)
+    {
+        const auto path = f.getFullPathName();
+        return path.endsWithChar (':') ? path + "\\" : path;
+    }
+
+    bool existsOnWindows (const juce::File& f)
+    {
+        return GetFileAttributesW (win32PathOf (f).toWideCharPointer()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    /** Past the top of a path: a lone separator (the current drive's root), "\\server" or "\\?"
+        (no folder at all). A walk up to an existing folder never goes there, or it would end
+        somewhere the path does not name. */
+    bool isAboveAnyRoot (const juce::File& f)
+    {
+        const auto path = f.getFullPathName();
+        return path.length() < 2 || (path.startsWith ("\\\\") && path.indexOfChar (2, '\\') < 0);
+    }
+
     /** The path Windows itself gives an existing file or folder: junctions and links followed,
         short names expanded, letters in their stored case. Empty when it cannot be opened. */
     juce::File finalPathOf (const juce::File& existing)
     {
-        const auto handle = CreateFileW (existing.getFullPathName().toWideCharPointer(), 0,
+        const auto handle = CreateFileW (win32PathOf (existing).toWideCharPointer(), 0,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
@@ -63,10 +85,10 @@ namespace
        #if JUCE_WINDOWS
         auto existing = f;
         juce::StringArray missing;
-        while (! existing.exists())
+        while (! existsOnWindows (existing))
         {
             const auto parent = existing.getParentDirectory();
-            if (parent == existing)
+            if (parent == existing || isAboveAnyRoot (parent))
                 return {};
             missing.insert (0, existing.getFileName());
             existing = parent;
@@ -85,13 +107,23 @@ namespace
     }
 }
 
-bool UserModelFiles::isInside (const juce::File& file, const juce::File& folder)
+UserModelFiles::Placement UserModelFiles::placementOf (const juce::File& file, const juce::File& folder)
 {
     // compared as the platform compares paths: its separator, and on Windows without regard to case
     const auto f = resolved (file), base = resolved (folder);
     if (f == juce::File() || base == juce::File())
-        return false;
-    return f == base || f.isAChildOf (base);
+        return Placement::unknown;
+    return f == base || f.isAChildOf (base) ? Placement::inside : Placement::outside;
+}
+
+bool UserModelFiles::isInside (const juce::File& file, const juce::File& folder)
+{
+    return placementOf (file, folder) == Placement::inside;
+}
+
+bool UserModelFiles::isOutside (const juce::File& file, const juce::File& folder)
+{
+    return placementOf (file, folder) == Placement::outside;
 }
 
 juce::File UserModelFiles::saveTarget (const juce::File& folder, const juce::File& userModels,

@@ -25,8 +25,18 @@ public:
 
     /** `file` is `folder` itself or lies below it, after resolving links (on Windows also junctions)
         and ".." pieces; paths compare by the platform's rules (its separator; on Windows letter case
-        does not count). Neither needs to exist yet. */
+        does not count). Neither needs to exist yet. False when either cannot be resolved: where
+        a file must be kept out of a folder, ask isOutside instead. */
     static bool isInside (const juce::File& file, const juce::File& folder);
+
+    /** `file` is neither `folder` nor below it, by the same rules. An answer that fails closed
+        where a folder must be kept out of: false also when either path cannot be resolved (a link
+        loop, a drive or share that is not there), where isInside is false too. */
+    static bool isOutside (const juce::File& file, const juce::File& folder);
+
+private:
+    enum class Placement { inside, outside, unknown };
+    static Placement placementOf (const juce::File& file, const juce::File& folder);
 };
 
 } // namespace veltora

@@ -252,6 +252,40 @@ TEST_F (ModelReferences, AModelThatCannotBeFoundStaysNamedUntilItIsReplaced)
     }
 }
 
+TEST_F (ModelReferences, AnAbsoluteReferenceReadsBackAsTheFileItNamesOnEveryKindOfPath)
+{
+    const auto far = exports.getChildFile ("Far.vemodel");
+    ASSERT_TRUE (writeUserModel ("Far.vemodel").moveFileTo (far));
+    const juce::String sep (juce::File::getSeparatorString());
+    const struct { const char* what; juce::String path; bool exists; } cases[] = {
+        { "a drive's path (on Windows)", far.getFullPathName(), true },
+        // no server answers: the model is missing, and asked for by the share's own path
+        { "a network share", sep + sep + "veltora-offline-server" + sep + "Shared Models" + sep + "Far.vemodel", false },
+       #if JUCE_WINDOWS
+        { "a long path", "\\\\?\\" + far.getFullPathName(), true },
+       #endif
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto source = makeProcessor();
+        source->setModelReference (P::absoluteModel, c.path);
+        const auto state = stateOf (*source);
+        const ModelReference stored { P::absoluteModel, c.path.replaceCharacter ('\\', '/') };
+        ASSERT_EQ (referenceIn (state), stored);
+
+        auto p = makeProcessor();
+        p->setStateInformation (state.getData(), (int) state.getSize());
+        ASSERT_EQ (p->isModelMissing(), ! c.exists);
+        if (c.exists)
+            EXPECT_TRUE (sameSound (modelBytes (p->getAudioModel()), modelBytes (far)));
+        else
+            EXPECT_EQ (p->getMissingModelPath(), c.path);
+        // and saved again, the state names the same path to the letter
+        EXPECT_EQ (referenceIn (stateOf (*p)), stored);
+    }
+}
+
 TEST_F (ModelReferences, AnExportedPairLoadsAsTheSoundThatWasExported)
 {
     const struct { const char* name; std::function<void (P&, const juce::File& mine)> situation; bool namesItsFile; } cases[] = {

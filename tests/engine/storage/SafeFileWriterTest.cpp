@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using veltora::SafeFileWriter;
 
 namespace
@@ -75,4 +77,60 @@ TEST_F (SafeFileWriterTest, TemporaryNamesAreShortHiddenAndNeverListed)
     for (const char* wildcard : { "*.vemodel", "*.vepatch", "*.wav" })
         EXPECT_FALSE (juce::WildcardFileFilter (wildcard, {}, {}).isFileSuitable (temporary)) << wildcard;
     EXPECT_FALSE (SafeFileWriter::isTemporaryFileName ("Pad.vemodel"));
+}
+
+TEST_F (SafeFileWriterTest, AFailedRenameNeverLosesBothTheOldAndTheNewContent)
+{
+    using Step = SafeFileWriter::Step;
+    const auto target = folder.getChildFile ("Pad.vemodel");
+
+    // fails `times` times, then does what `then` does
+    const auto failing = [] (int times, Step then) -> Step {
+        auto left = std::make_shared<int> (times);
+        return [left, then] (const juce::File& temporary, const juce::File& to) {
+            return (*left)-- > 0 ? false : then (temporary, to);
+        };
+    };
+    const Step never = [] (const juce::File&, const juce::File&) { return false; };
+    // as ReplaceFile's ERROR_UNABLE_TO_MOVE_REPLACEMENT: the target is gone, the temporary not moved
+    const Step removesTarget = [] (const juce::File&, const juce::File& to) { to.deleteFile(); return false; };
+    // as its ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: the target renamed aside
+    const Step renamesTargetAside = [this] (const juce::File&, const juce::File& to) {
+        to.moveFileTo (folder.getChildFile ("Pad.replaced")); return false;
+    };
+
+    const struct { const char* what; bool targetExists; Step replace, move; bool written; const char* left; bool temporaryKept; } cases[] = {
+        { "held open twice, then let go",          true,  failing (2, SafeFileWriter::replaceTarget), {}, true, "new", false },
+        { "the replace removes the target, fails", true,  removesTarget,      {},    true,  "new",   false },
+        { "the replace renames it aside, fails",   true,  renamesTargetAside, {},    true,  "new",   false },
+        { "the replace always fails",              true,  never,              {},    false, "old",   false },
+        { "the target removed, the move fails",    true,  removesTarget,      never, false, nullptr, true },
+        { "a new file moved on the second try",    false, {}, failing (1, SafeFileWriter::moveToTarget), true, "new", false },
+        { "a new file that cannot be moved",       false, {},                 never, false, nullptr, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            ASSERT_TRUE (f.deleteFile());
+        if (c.targetExists)
+            ASSERT_TRUE (target.replaceWithText ("old"));
+
+        {
+            const SafeFileWriter::ScopedStepOverride steps (c.replace, c.move);
+            EXPECT_EQ (SafeFileWriter::write (target, "new", 3), c.written);
+        }
+
+        if (c.left == nullptr)
+            EXPECT_FALSE (target.exists());
+        else
+            EXPECT_EQ (target.loadFileAsString(), juce::String (c.left));
+        juce::Array<juce::File> temporaries;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            if (SafeFileWriter::isTemporaryFileName (f.getFileName()))
+                temporaries.add (f);
+        ASSERT_EQ (temporaries.size(), c.temporaryKept ? 1 : 0);
+        if (c.temporaryKept)
+            EXPECT_EQ (temporaries[0].loadFileAsString(), "new") << "the only copy of the new content";
+    }
 }

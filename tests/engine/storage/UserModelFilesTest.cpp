@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 using veltora::UserModelFiles;
 
@@ -169,3 +171,72 @@ TEST (UserModelFiles, OnlyModelFilesInTheUserFolderAreDeletable)
         EXPECT_EQ (UserModelFiles::isDeletable (c.file, f.userModels), c.deletable);
     }
 }
+
+TEST (UserModelFiles, OutsideFailsClosedWhereAPathCannotBeResolved)
+{
+    // the guard that keeps saves out of "Factory Models": a path that cannot be resolved is neither
+    // inside nor outside, so it is refused there as well as where isInside must hold
+    Folders f;
+    struct Case { juce::String what; juce::File file; bool inside, outside; };
+    std::vector<Case> cases = {
+        { "a user model",                    f.existing,                                          false, true },
+        { "a new user model",                f.sub.getChildFile ("New.vemodel"),                  false, true },
+        { "a factory model",                 f.foreign,                                           true,  false },
+        { "the factory folder",              f.outside,                                           true,  false },
+        { "'..' into the factory folder",    f.sub.getChildFile ("../../Factory Models/New.vemodel"), true, false },
+        { "no file",                         juce::File(),                                        false, false },
+    };
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    // a link that leads to itself: nothing below it resolves
+    const auto loop = f.userModels.getChildFile ("Loop");
+    ASSERT_TRUE (juce::File::createSymbolicLink (loop, "Loop", false));
+    cases.push_back ({ "below a link loop", loop.getChildFile ("New.vemodel"), false, false });
+   #endif
+   #if JUCE_WINDOWS
+    // a drive that is not there, and a share of a server that is not there
+    juce::Array<juce::File> roots;
+    juce::File::findFileSystemRoots (roots);
+    for (char letter = 'Q'; letter <= 'Y'; ++letter)
+    {
+        const auto drive = juce::String::charToString ((juce::juce_wchar) letter) + ":";
+        if (! std::any_of (roots.begin(), roots.end(), [&] (const juce::File& r) { return r.getFullPathName().startsWithIgnoreCase (drive); }))
+        {
+            cases.push_back ({ "on a drive that is not there", juce::File (drive + "\\Veltora\\Factory Models\\New.vemodel"), false, false });
+            break;
+        }
+    }
+    cases.push_back ({ "on a share that is not there", juce::File ("\\\\veltora-offline-server\\share\\New.vemodel"), false, false });
+   #endif
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (UserModelFiles::isInside (c.file, f.outside), c.inside) << c.file.getFullPathName();
+        EXPECT_EQ (UserModelFiles::isOutside (c.file, f.outside), c.outside) << c.file.getFullPathName();
+    }
+    EXPECT_FALSE (UserModelFiles::isOutside (f.existing, juce::File())) << "nor with a folder that cannot be";
+}
+
+#if JUCE_WINDOWS
+TEST (UserModelFiles, AMissingFolderBelowADriveIsJudgedFromTheDrivesRootNotItsCurrentFolder)
+{
+    // Windows reads "C:" as the current folder of drive C: the walk up to an existing folder must
+    // end at "C:\"
+    struct WorkingFolder
+    {
+        WorkingFolder() { folder.createDirectory(); folder.setAsCurrentWorkingDirectory(); }
+        ~WorkingFolder() { before.setAsCurrentWorkingDirectory(); folder.deleteRecursively(); }
+        const juce::File before = juce::File::getCurrentWorkingDirectory();
+        const juce::File folder = juce::File::createTempFile ("veltora-cwd");
+    } cwd;
+    const auto& working = cwd.folder;
+    ASSERT_EQ (juce::File::getCurrentWorkingDirectory(), working);
+
+    const auto drive = working.getFullPathName().substring (0, 2);
+    const auto nowhere = "veltora-nowhere-" + juce::String::toHexString (juce::Random().nextInt64());
+    const juce::File belowTheRoot (drive + "\\" + nowhere + "\\m.vemodel");
+    ASSERT_FALSE (belowTheRoot.getParentDirectory().exists());
+    EXPECT_FALSE (UserModelFiles::isInside (belowTheRoot, working.getChildFile (nowhere)));
+    EXPECT_TRUE (UserModelFiles::isInside (belowTheRoot, juce::File (drive + "\\" + nowhere)));
+    EXPECT_TRUE (UserModelFiles::isOutside (belowTheRoot, working));
+}
+#endif
