@@ -71,6 +71,19 @@ namespace
         return path.replaceCharacter ('/', juce::File::getSeparatorChar());
     }
 
+    /** A path that names one file wherever it is read, in this platform's separators. On Windows
+        a drive with its root ("C:\...") or a share ("\\server\share\...", "\\?\..."): "\x"
+        and "C:x" hang on the working drive or folder of whatever process reads them. */
+    bool isFullPath (const juce::String& path)
+    {
+       #if JUCE_WINDOWS
+        return path.startsWith ("\\\\")
+            || (path.length() > 2 && juce::CharacterFunctions::isLetter (path[0]) && path[1] == ':' && path[2] == '\\');
+       #else
+        return juce::File::isAbsolutePath (path);
+       #endif
+    }
+
     // the parameters, the reserved floats, the makeup gain and the two matrices
     constexpr size_t bytesBeforeEnvelopes = (size_t) (veltora::ParameterTable::numParameters + numReservedFloats + 1 + 2 * 16) * 4;
     // the layers (three numbers each), their mask, the two controller slots, the two key-range ends,
@@ -435,14 +448,14 @@ bool MarluneAudioProcessor::isAcceptableModelReference (const juce::String& path
     // stored with '/' on every platform: judged as this platform writes it, or a network share
     // ("\\server\share\...") or a long path ("\\?\C:\...") would never read as absolute on Windows
     if (type == absoluteModel)
-        return juce::File::isAbsolutePath (withPlatformSeparators (path));
+        return isFullPath (withPlatformSeparators (path));
     return false;
 }
 
 juce::File MarluneAudioProcessor::resolveModelPath (const juce::String& path, int type) const
 {
     if (type == absoluteModel)
-        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+        return isFullPath (path) ? juce::File (path) : juce::File();
 
     juce::File base;
     if (type == factoryModel)

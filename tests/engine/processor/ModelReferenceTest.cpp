@@ -284,6 +284,22 @@ TEST_F (ModelReferences, AnAbsoluteReferenceReadsBackAsTheFileItNamesOnEveryKind
         // and saved again, the state names the same path to the letter
         EXPECT_EQ (referenceIn (stateOf (*p)), stored);
     }
+
+   #if JUCE_WINDOWS
+    // a path without its drive's root names another file on every machine (the working drive or
+    // folder of the host): never looked for, only kept as the missing model's name
+    for (const juce::String partial : { juce::String ("/Shared Models/Far.vemodel"), far.getFullPathName().substring (0, 2) + "Far.vemodel" })
+    {
+        SCOPED_TRACE (partial);
+        auto source = makeProcessor();
+        source->setModelReference (P::absoluteModel, partial);
+        const auto state = stateOf (*source);
+        auto p = makeProcessor();
+        p->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_TRUE (p->isModelMissing());
+        EXPECT_EQ (referenceIn (stateOf (*p)), (ModelReference { P::absoluteModel, partial }));
+    }
+   #endif
 }
 
 TEST_F (ModelReferences, AnExportedPairLoadsAsTheSoundThatWasExported)
