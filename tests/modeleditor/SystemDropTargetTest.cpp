@@ -50,8 +50,8 @@ TEST (SystemDropTarget, OnlyRegularFilesAFormatOpensAreTakenAndNoneBlocks)
     EXPECT_EQ (recorder.firstOfSeveral, juce::StringArray (tone.getFullPathName()));
 }
 
-// The highlight outlives a leave or a drop by the reset delay, so the area does not flicker while
-// the system's drag passes its edge; the area's own timer resets it, and a drag back in cancels that.
+// The highlight outlives a leave or a drop by the reset delay: the area's own timer resets it once,
+// and a drag that comes back before then keeps it.
 TEST (SystemDropTarget, TheHighlightIsResetByItsOwnTimerAfterALeaveOrADrop)
 {
     Recorder recorder;
