@@ -58,6 +58,7 @@ bool SystemDropTarget::isInterestedInFileDrag (const juce::StringArray& files)
 
 void SystemDropTarget::fileDragEnter (const juce::StringArray&, int, int)
 {
+    stopTimer();
     dragHover = true;
     repaint();
 }
@@ -84,12 +85,12 @@ void SystemDropTarget::filesDropped (const juce::StringArray& files, int, int)
 
 void SystemDropTarget::resetHoverLater()
 {
-    juce::Component::SafePointer<SystemDropTarget> self (this);
-    juce::Timer::callAfterDelay (hoverResetDelayMs, [self] {
-        if (auto* target = self.getComponent())
-        {
-            target->dragHover = false;
-            target->repaint();
-        }
-    });
+    startTimer (hoverResetDelayMs);
+}
+
+void SystemDropTarget::timerCallback()
+{
+    stopTimer();
+    dragHover = false;
+    repaint();
 }

@@ -7,10 +7,15 @@
 
     A drag hovering over the area is tested with the audio reader's cheap open check only (the full
     read takes seconds), on the host's UI thread: that check opens regular files only, since a pipe
-    named like a recording would block the open and the host with it. The highlight is reset 100 ms after a drag leaves or drops, from a one-shot
-    timer that does nothing once the area is gone. */
+    named like a recording would block the open and the host with it.
+
+    The highlight is reset 100 ms after a drag leaves or drops, by the area's own one-shot timer: it
+    stops with the area, so nothing the area started is left waiting once the window is gone, and a
+    drag that comes back in time keeps its highlight. The timer is a public base so that a pending
+    reset can be seen (and run) from outside. */
 class SystemDropTarget : public juce::Component,
-                         public juce::FileDragAndDropTarget
+                         public juce::FileDragAndDropTarget,
+                         public juce::Timer
 {
 public:
     class Delegate
@@ -44,6 +49,7 @@ public:
 
 private:
     void resetHoverLater();
+    void timerCallback() override;
 
     juce::Image normalImage, highlightedImage;
     bool pressed = false, dragHover = false;

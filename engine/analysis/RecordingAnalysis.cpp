@@ -47,7 +47,12 @@ RecordingAnalysis::Outcome RecordingAnalysis::analyseFile (const juce::File& fil
             analyzer.onStage ("read");
 
         AudioFileReader::Refusal refusal;
-        auto mono = AudioFileReader::readAudioFileMono (file, [&] { return analyzer.shouldStop(); }, &refusal);
+        const auto nextBlock = [&] {
+            if (analyzer.onReadBlock)
+                analyzer.onReadBlock();
+            return analyzer.shouldStop();
+        };
+        auto mono = AudioFileReader::readAudioFileMono (file, nextBlock, &refusal);
         if (! mono)
         {
             if (refusal.failure == AudioFileReader::Failure::stopped)

@@ -48,6 +48,9 @@ public:
     /** Called when a stage starts ("prepare", "track", "peaks", "crossings", "resample"); a seam
         for tests that cancel at a given stage. */
     std::function<void (const char* stage)> onStage;
+    /** Called as the file's read polls for a stop before each of its blocks (AudioFileReader::readBlock
+        samples); a seam for tests that count how far a cancelled read went. */
+    std::function<void()> onReadBlock;
 
     /** Normalises `source` in place, high-passes it, and keeps the samples whose low-passed level
         passes the gate. None when stopped. */

@@ -1,5 +1,6 @@
 #include "tests/editor/EditorTestFixture.h"
 #include "tests/support/GuiTestHelpers.h"
+#include "tests/support/ToneFile.h"
 
 // A host may close the window at any moment, also while one of its file choosers or questions is
 // open. The window takes them all with it: an answer that still arrives afterwards changes nothing,
@@ -92,15 +93,16 @@ TEST_F (WindowChoosers, ClosingTheWindowDropsTheAnswersOfEveryChooserItOpened)
     struct Row
     {
         const char* name;
+        const char* dialog;             // the dialog left open, which the window's closing closes
         std::function<void()> open;     // opens the dialog in the window
-        std::function<void()> answer;   // the user's answer, after the window closed
+        std::function<void()> answer;   // the user's answer, on its way as the window closed
         std::function<void()> expect;   // the processor, and the window opened next
     };
 
     float markerBefore = 0.0f;
     PresetInfo shownBefore;
     const Row rows[] = {
-        { "preset load",
+        { "preset load", "Load Plugin State",
           [&] {
               markerBefore = marker();
               shownBefore = presetView().getPresetBar().shownPreset;
@@ -116,7 +118,7 @@ TEST_F (WindowChoosers, ClosingTheWindowDropsTheAnswersOfEveryChooserItOpened)
               EXPECT_EQ (shown.valid, shownBefore.valid);
               EXPECT_EQ (processor->getPresetLibrary().getCurrentPreset().name, shownBefore.name);
           } },
-        { "preset export",
+        { "preset export", "Save Plugin State",
           [&] {
               clickInPresetBrowser (&PMPanel::exportButton);
               EXPECT_EQ (lastTitle(), "Save Plugin State");
@@ -126,7 +128,7 @@ TEST_F (WindowChoosers, ClosingTheWindowDropsTheAnswersOfEveryChooserItOpened)
               EXPECT_FALSE (files.getChildFile ("After.vepatch").exists());
               EXPECT_FALSE (files.getChildFile ("After.vemodel").exists());
           } },
-        { "export's replace question",
+        { "export's replace question", ScriptedFileDialogs::replaceQuestion,
           [&] {
               dialogs->holdReplaceQuestions = true;
               files.getChildFile ("Old.vepatch").replaceWithText ("old");
@@ -139,34 +141,41 @@ TEST_F (WindowChoosers, ClosingTheWindowDropsTheAnswersOfEveryChooserItOpened)
               EXPECT_EQ (files.getChildFile ("Old.vepatch").loadFileAsString(), "old");
               EXPECT_FALSE (files.getChildFile ("Old.vemodel").exists());
           } },
-        { "import audio",
+        { "import audio", "Import Audiofile",
           [&] {
               browseForRecording();
               EXPECT_EQ (lastTitle(), "Import Audiofile");
           },
-          [&] { dialogs->answer (files.getChildFile ("Tone.wav")); },
+          [&] { dialogs->answer (toneFile()); },
           [&] {
               EXPECT_FALSE (processor->isAnalysing());
               EXPECT_FALSE (editor->getModelEditorPage().getActivityDialog().isShown());
           } },
-        { "model save-as, before an import",
+        { "import after the model's save-as", "Import Audiofile",
           [&] {
               // an unsaved model without a file is saved under a name before the chooser opens
               processor->modelHasFile = false;
               processor->modelHasUnsavedChanges = true;
               browseForRecording();
-              auto& question = editor->getModelEditorPage().getImportQuestion();
+              productFolder().getChildFile ("User Models/Before Import.vemodel").deleteFile();
+              auto& page = editor->getModelEditorPage();
+              auto& question = page.getImportQuestion();
               ASSERT_TRUE (question.isShown());
               MouseDriver (*question.getOptionButton (0)).click (5, 5);   // "Save"
-              EXPECT_TRUE (editor->getModelEditorPage().getSaveAsBrowser().isShown());
+              ASSERT_TRUE (page.getSaveAsBrowser().isShown());
+              page.getSaveAsBrowser().getNameField().setText ("Before Import", true);
+              MouseDriver (page.getSaveAsBrowser().getSaveButton()).click (5, 5);
+              EXPECT_FALSE (processor->modelHasUnsavedChanges);
+              EXPECT_EQ (lastTitle(), "Import Audiofile");
           },
-          [] {}, // the browser is part of the window: nothing is left to answer
+          [&] { dialogs->answer (toneFile()); },
           [&] {
-              EXPECT_TRUE (processor->modelHasUnsavedChanges);
-              EXPECT_TRUE (editor->getUnsavedBadge().isVisible());
-              EXPECT_FALSE (dialogs->titles.contains ("Import Audiofile")) << "no chooser follows the save";
+              EXPECT_TRUE (productFolder().getChildFile ("User Models/Before Import.vemodel").existsAsFile());
+              EXPECT_FALSE (processor->modelHasUnsavedChanges) << "the save stands";
+              EXPECT_FALSE (processor->isAnalysing());
+              EXPECT_FALSE (editor->getModelEditorPage().getActivityDialog().isShown());
           } },
-        { "locate",
+        { "locate", "Locate Audio Model",
           [&] {
               MarluneAudioProcessor source;
               source.setModelReference (MarluneAudioProcessor::userModel, "Lost/Choir.vemodel");
@@ -193,6 +202,7 @@ TEST_F (WindowChoosers, ClosingTheWindowDropsTheAnswersOfEveryChooserItOpened)
         freshWindow();
         row.open();
         editor.reset();
+        EXPECT_EQ (dialogs->closedDialogs, juce::StringArray (row.dialog)) << "closed with the window";
         row.answer();
         openEditor();
         row.expect();

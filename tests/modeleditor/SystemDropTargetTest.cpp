@@ -1,7 +1,12 @@
 #include "modeleditor/SystemDropTarget.h"
 #include "tests/support/CraftedRecordings.h"
+#include "tests/support/MessageQueue.h"
+#include "tests/support/ToneFile.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -43,4 +48,67 @@ TEST (SystemDropTarget, OnlyRegularFilesAFormatOpensAreTakenAndNoneBlocks)
     dropped.add (tone.getFullPathName());
     ASSERT_TRUE (recordings.runsWithoutBlocking ([&] { target.filesDropped (dropped, 5, 5); }));
     EXPECT_EQ (recorder.firstOfSeveral, juce::StringArray (tone.getFullPathName()));
+}
+
+// The highlight outlives a leave or a drop by the reset delay: the area's own timer resets it once,
+// and a drag that comes back before then keeps it.
+TEST (SystemDropTarget, TheHighlightIsResetByItsOwnTimerAfterALeaveOrADrop)
+{
+    Recorder recorder;
+    const juce::StringArray tone { toneFile().getFullPathName() };
+    const struct
+    {
+        const char* name;
+        std::function<void (SystemDropTarget&)> end;
+    } ends[] = {
+        { "leave", [&] (SystemDropTarget& t) { t.fileDragExit (tone); } },
+        { "drop of a recording", [&] (SystemDropTarget& t) { t.filesDropped (tone, 5, 5); } },
+        { "drop of nothing readable", [] (SystemDropTarget& t) { t.filesDropped ({ "/no/such/file.wav" }, 5, 5); } },
+    };
+    for (const auto& e : ends)
+    {
+        SCOPED_TRACE (e.name);
+        SystemDropTarget target;
+        target.setup ({}, {}, &recorder);
+        target.fileDragEnter (tone, 5, 5);
+        EXPECT_FALSE (target.isTimerRunning());
+
+        e.end (target);
+        EXPECT_TRUE (target.isDragHovering());
+        ASSERT_TRUE (target.isTimerRunning());
+        EXPECT_EQ (target.getTimerInterval(), SystemDropTarget::hoverResetDelayMs);
+
+        static_cast<juce::Timer&> (target).timerCallback();
+        EXPECT_FALSE (target.isDragHovering());
+        EXPECT_FALSE (target.isTimerRunning()) << "one reset, not one every 100 ms";
+
+        target.fileDragEnter (tone, 5, 5);
+        e.end (target);
+        target.fileDragEnter (tone, 5, 5);
+        EXPECT_TRUE (target.isDragHovering());
+        EXPECT_FALSE (target.isTimerRunning()) << "a drag back in keeps its highlight";
+    }
+}
+
+// A window closed within the delay of a drop takes the pending reset with it: the message loop then
+// resets only the area still open (under AddressSanitizer, a reset left behind by the closed one is
+// reported as a use of freed memory, or as a leak when it never runs).
+TEST (SystemDropTarget, AClosedAreaLeavesNoResetPending)
+{
+    const juce::StringArray tone { toneFile().getFullPathName() };
+    auto closed = std::make_unique<SystemDropTarget>();
+    SystemDropTarget open;
+    for (auto* t : { closed.get(), &open })
+    {
+        t->fileDragEnter (tone, 5, 5);
+        t->fileDragExit (tone);
+    }
+    closed.reset();
+
+    for (int i = 0; i < 2000 && open.isDragHovering(); ++i)
+    {
+        deliverPendingMessages();
+        juce::Thread::sleep (5);
+    }
+    EXPECT_FALSE (open.isDragHovering());
 }

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 /** Answers the processor's file dialogs from the test's script and records what was asked.
 
     By default a chooser is answered at once with `nextFile` and a replace question with
     `replaceAnswer`. With `holdChoosers` (and `holdReplaceQuestions`) each waits instead until the
-    test answers it, as a dialog the user leaves open does; an answer given after `closeAll` (the
-    window's closing) reaches nothing, as the real dialogs, closed by then, could give none. */
+    test answers it, as a dialog the user leaves open does. `closeAll` (the window's closing) takes
+    the waiting ones off the screen and lists them in `closedDialogs`; they can still be answered,
+    as the user's answer may have been on its way as they closed, and such an answer reaches
+    nothing. */
 struct ScriptedFileDialogs : public StateFileDialogs
 {
     juce::File nextFile;
@@ -19,13 +22,25 @@ struct ScriptedFileDialogs : public StateFileDialogs
     bool holdChoosers = false, holdReplaceQuestions = false;
     juce::StringArray titles, patterns, replaceQuestions, errors;
 
+    /** How a replace question is named in `closedDialogs`. */
+    static constexpr const char* replaceQuestion = "Replace files?";
+
     struct Request
     {
         juce::String title;
         FileDone done;
+        bool closed = false;
     };
     std::vector<Request> requests;
-    std::vector<std::function<void (bool)>> openReplaceQuestions;
+    struct Question
+    {
+        std::function<void (bool)> done;
+        bool closed = false;
+    };
+    std::vector<Question> openReplaceQuestions;
+    /** The waiting dialogs that `closeAll` took off the screen, in order: the title of each chooser,
+        `replaceQuestion` for each replace question. */
+    juce::StringArray closedDialogs;
 
     /** Answers the last chooser still waiting (a default File cancels it). */
     void answer (const juce::File& file)
@@ -40,9 +55,9 @@ struct ScriptedFileDialogs : public StateFileDialogs
     void answerReplace (bool replace)
     {
         ASSERT_FALSE (openReplaceQuestions.empty());
-        auto done = std::move (openReplaceQuestions.back());
+        auto question = std::move (openReplaceQuestions.back());
         openReplaceQuestions.pop_back();
-        done (replace);
+        question.done (replace);
     }
 
 protected:
@@ -59,11 +74,20 @@ protected:
     {
         replaceQuestions.addArray (files);
         if (holdReplaceQuestions)
-            openReplaceQuestions.push_back (std::move (done));
+            openReplaceQuestions.push_back ({ std::move (done) });
         else
             done (replaceAnswer);
     }
     void showErrorMessage (const juce::String& title, const juce::String&) override { errors.add (title); }
+    void closeOpenDialogs() override
+    {
+        for (auto& r : requests)
+            if (! std::exchange (r.closed, true))
+                closedDialogs.add (r.title);
+        for (auto& q : openReplaceQuestions)
+            if (! std::exchange (q.closed, true))
+                closedDialogs.add (replaceQuestion);
+    }
 
 private:
     void ask (const juce::String& title, FileDone done)

@@ -1,4 +1,5 @@
 #include "engine/analysis/AsyncAnalyzer.h"
+#include "engine/analysis/AudioFileReader.h"
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "support/PostedCalls.h"
 #include "support/ToneFile.h"
@@ -139,35 +140,44 @@ TEST (AudioImport, ASecondImportReplacesARunningOne)
     EXPECT_FALSE (processor.isSuspended());
 }
 
-TEST (AudioImport, ClosingDuringTheReadOfALongFileWaitsOnlyBriefly)
+TEST (AudioImport, ClosingDuringTheReadOfALongFileStopsTheReadAtTheNextBlock)
 {
     // the read polls the cancel flag between blocks, so a closing plug-in waits for one block, not
-    // for the whole file (the later stages never start)
-    // long enough that reading it whole takes far longer than a host waits for a closing plug-in
+    // for the whole file, and the later stages never start; the plug-in is closed while the read
+    // is held before a block, so the count does not depend on how fast the machine reads
     juce::TemporaryFile file (".wav");
-    writeTone (file.getFile(), 441.0, 600.0);
+    const double seconds = 60.0;
+    writeTone (file.getFile(), 441.0, seconds);
+    const int blocksInFile = (int) std::ceil (seconds * 44100.0 / AudioFileReader::readBlock);
+    constexpr int closeBeforeBlock = 3;
+
     PostedCalls posted;
-    std::atomic<bool> reading { false }, prepared { false };
+    std::atomic<int> blocksStarted { 0 };
+    std::atomic<bool> held { false }, laterStage { false };
     auto processor = std::make_unique<MarluneAudioProcessor>();
     posted.install (*processor);
     processor->onAnalyzerCreated = [&] (AsyncAnalyzer& a) {
+        a.getWaveAnalyzer().onReadBlock = [&] {
+            if (++blocksStarted != closeBeforeBlock)
+                return;
+            held = true;
+            for (int i = 0; i < 2000 && ! a.isCancelled(); ++i)
+                juce::Thread::sleep (10);
+        };
         a.getWaveAnalyzer().onStage = [&] (const char* stage) {
-            reading = reading || juce::String (stage) == "read";
-            prepared = prepared || juce::String (stage) == "prepare";
+            laterStage = laterStage || juce::String (stage) != "read";
         };
     };
 
     processor->analyseAudioFile (file.getFile().getFullPathName(), nullptr);
-    for (int i = 0; i < 2000 && ! reading; ++i)
-        juce::Thread::sleep (1);
-    ASSERT_TRUE (reading.load());
+    for (int i = 0; i < 2000 && ! held; ++i)
+        juce::Thread::sleep (10);
+    ASSERT_TRUE (held.load());
 
-    // the read between two polls takes a few milliseconds; the bound leaves room for a loaded test
-    // machine and still fails by far when the whole file is read first (over a second here)
-    const double start = juce::Time::getMillisecondCounterHiRes();
     processor.reset();   // cancels and waits for the thread
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 400.0);
-    EXPECT_FALSE (prepared.load());
+    EXPECT_EQ (blocksStarted.load(), closeBeforeBlock)
+        << "the read went on after the cancel, of " << blocksInFile << " blocks in the file";
+    EXPECT_FALSE (laterStage.load());
     posted.runAll();
 }
 
