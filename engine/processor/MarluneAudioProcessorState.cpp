@@ -130,7 +130,6 @@ void MarluneAudioProcessor::setStateInformation (const void* data, int sizeInByt
     unsavedModelNotice = stateNamedNoModel && modelHasFile && ! modelMissing;
 }
 
-
 void MarluneAudioProcessor::saveState (juce::MemoryBlock& block, bool forPatchFile)
 {
     // a model that belongs to no file is named by an empty path, which reads as "not saved"; a
