@@ -340,8 +340,9 @@ private:
     std::thread importWorker;
     Marlune::Bucket* importingBucket = nullptr;
     bool importSuspended = false;
-    int importMode = 0;
-    bool importChangedModel = false;   // written by the worker, read after it is joined
+    /** What the worker's model work did to the model; written by the worker, read after it is joined. */
+    enum class ImportOutcome { unchanged, newModel, merged };
+    ImportOutcome importOutcome = ImportOutcome::unchanged;
     std::function<void()> importCompletion;
 
     ModelOperations::ImportCounts importCounts;   // written by the worker, read after it is joined

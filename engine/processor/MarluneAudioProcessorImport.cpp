@@ -37,8 +37,7 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
     std::lock_guard<std::mutex> lock (importMutex);
     importSuspended = true;
     importingBucket = bucket;
-    importMode = mode;
-    importChangedModel = false;
+    importOutcome = ImportOutcome::unchanged;
     importCompletion = std::move (onDone);
 
     juce::WeakReference<MarluneAudioProcessor> self (this);
@@ -79,8 +78,12 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
 void MarluneAudioProcessor::runImport (int mode, Marlune::Bucket& bucket)
 {
     // a refused new model, or a merge that placed nothing, leaves the model as it was
-    importChangedModel = AutomaticImport::run (audioModel, mode, bucket, &importCounts)
-                      && (AutomaticImport::makesNewModel (mode) || importCounts.placed > 0);
+    if (! AutomaticImport::run (audioModel, mode, bucket, &importCounts))
+        importOutcome = ImportOutcome::unchanged;
+    else if (AutomaticImport::makesNewModel (mode))
+        importOutcome = ImportOutcome::newModel;
+    else
+        importOutcome = importCounts.placed > 0 ? ImportOutcome::merged : ImportOutcome::unchanged;
 }
 
 void MarluneAudioProcessor::setImportCompletion (std::function<void()> onDone)
@@ -120,13 +123,10 @@ void MarluneAudioProcessor::waitForImport()
     noteModelReplaced();
     // the model's name and saved state change only with the model: a new model belongs to no file
     // (no state may name the file of the model it replaced), a merge is an unsaved edit
-    if (importChangedModel)
-    {
-        if (AutomaticImport::makesNewModel (importMode))
-            markModelUnnamed();
-        else
-            modelHasUnsavedChanges = true;
-    }
+    if (importOutcome == ImportOutcome::newModel)
+        markModelUnnamed();
+    else if (importOutcome == ImportOutcome::merged)
+        modelHasUnsavedChanges = true;
     suspender.resume();
 }
 
