@@ -140,10 +140,14 @@ RecordingAnalysis::Outcome RecordingAnalysis::analyseSignal (std::vector<float>&
         if (outcome.gatedLength < minGatedLength)
         {
             outcome.status = Status::noPitchedSound;
-            outcome.reason = outcome.gatedLength == 0 ? "silent (nothing passes the level gate)"
-                                                      : "too short or too quiet (under "
-                                                            + juce::String (minGatedLength)
-                                                            + " samples pass the level gate)";
+            if (WaveAnalyzer::isBelowSilenceFloor (analyzer.getLastPeak()))
+                outcome.reason = "silent (its loudest sample is below " + juce::String ((int) WaveAnalyzer::silenceFloorDb)
+                               + " dBFS)";
+            else if (outcome.gatedLength == 0)
+                outcome.reason = "silent (nothing passes the level gate)";
+            else
+                outcome.reason = "too short or too quiet (under " + juce::String (minGatedLength)
+                               + " samples pass the level gate)";
             return outcome;
         }
         if (const auto why = whyNothingPlayable (cycles); why.isNotEmpty())

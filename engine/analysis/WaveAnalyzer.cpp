@@ -19,6 +19,12 @@ bool WaveAnalyzer::shouldStop() noexcept
     return cancelFlag != nullptr && cancelFlag->load (std::memory_order_relaxed);
 }
 
+bool WaveAnalyzer::isBelowSilenceFloor (float peak) noexcept
+{
+    static const float floorGain = std::pow (10.0f, silenceFloorDb / 20.0f);
+    return ! (peak >= floorGain);
+}
+
 /*  Preparation: the recording is normalised to its peak, high-passed at 60 Hz to remove rumble
     and offset, and gated by the level of a 5 kHz low-passed copy followed by a one-pole power
     follower (r += k (y^2 / r - r), a 50 ms time constant). Only high-passed samples whose follower
@@ -28,6 +34,7 @@ std::optional<std::vector<float>> WaveAnalyzer::prepare (float* source, int numS
                                                          float highPassHz, float gateDb, float lowPassHz)
 {
     enterStage ("prepare");
+    lastPeak = 0.0f;
     std::vector<float> gated;
     if (source == nullptr || numSamples <= 0 || ! (sampleRate > 0.0f))
         return gated;
@@ -52,8 +59,10 @@ std::optional<std::vector<float>> WaveAnalyzer::prepare (float* source, int numS
         }))
         return std::nullopt;
 
-    // an all-zero recording has nothing to normalise and nothing that could pass the gate
-    if (! (peak > 0.0f) || ! std::isfinite (peak))
+    // an all-zero or nearly silent recording has nothing to normalise: brought up to full scale,
+    // its dither would pass the gate and be cut into cycles of noise
+    lastPeak = peak;
+    if (isBelowSilenceFloor (peak) || ! std::isfinite (peak))
         return gated;
 
     const float scale = 1.0f / peak;

@@ -46,6 +46,17 @@ inline std::vector<float> sine (double hz, double rate, double seconds, float le
     return s;
 }
 
+/** What a recording tool writes for a muted input with its default dither: 16-bit samples of
+    -1, 0 or +1 (a triangular spread), about -90 dBFS. */
+inline std::vector<float> dither (double rate, double seconds)
+{
+    juce::Random random (1234);
+    std::vector<float> s ((size_t) (rate * seconds));
+    for (auto& v : s)
+        v = (float) (random.nextInt (2) + random.nextInt (2) - 1) / 32767.0f;
+    return s;
+}
+
 struct Recording
 {
     const char* name;
@@ -90,6 +101,8 @@ struct Recordings
                                                                                                           S::noPitchedSound, F::none },
             { "ten minutes silent", writeWav (at ("silence.wav"), std::vector<float> (8000 * 600, 0.0f), 8000.0),
                                                                                                           S::noPitchedSound, F::none },
+            { "0.2 s of dither",    writeWav (at ("dither-short.wav"), dither (44100.0, 0.2), 44100.0), S::noPitchedSound, F::none },
+            { "3 s of dither",      writeWav (at ("dither.wav"), dither (44100.0, 3.0), 44100.0),       S::noPitchedSound, F::none },
             { "not an audio file",  notAudio,                                                             S::unreadable, F::notAudio },
             { "folder named .wav",  folderNamedWav,                                                       S::unreadable, F::notAFile },
             { "no such file",       at ("missing.wav"),                                                   S::unreadable, F::missing },

@@ -107,6 +107,19 @@ TEST (RecordingAnalysis, FilesOfEveryFormatAndShape)
     }
 }
 
+// The floor under which a recording counts as silent lies far below a real instrument recorded
+// quietly: at -40 dBFS it gives the cycles it gives at full level.
+TEST (RecordingAnalysis, AQuietRecordingIsAnalysedAsALoudOne)
+{
+    const crafted::TempFolder temp;
+    const auto loud = analyse (crafted::writeWav (temp.folder.getChildFile ("loud.wav"), crafted::sine (220.0, 44100.0, 1.0, 0.5f), 44100.0));
+    const auto quiet = analyse (crafted::writeWav (temp.folder.getChildFile ("quiet.wav"), crafted::sine (220.0, 44100.0, 1.0, 0.01f), 44100.0));
+    ASSERT_EQ (loud.status, RecordingAnalysis::Status::succeeded);
+    ASSERT_EQ (quiet.status, RecordingAnalysis::Status::succeeded);
+    EXPECT_EQ (quiet.cycles.size(), loud.cycles.size());
+    EXPECT_NEAR (medianFrequency (quiet), medianFrequency (loud), 1.0);
+}
+
 TEST (RecordingAnalysis, UnreadableFilesFail)
 {
     TempFolder temp;
