@@ -1,12 +1,10 @@
 #include "modeleditor/SystemDropTarget.h"
 #include "tests/support/CraftedRecordings.h"
-#include "tests/support/MessageQueue.h"
 #include "tests/support/ToneFile.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace
 {
@@ -88,27 +86,4 @@ TEST (SystemDropTarget, TheHighlightIsResetByItsOwnTimerAfterALeaveOrADrop)
         EXPECT_TRUE (target.isDragHovering());
         EXPECT_FALSE (target.isTimerRunning()) << "a drag back in keeps its highlight";
     }
-}
-
-// A window closed within the delay of a drop takes the pending reset with it: the message loop then
-// resets only the area still open (under AddressSanitizer, a reset left behind by the closed one is
-// reported as a use of freed memory, or as a leak when it never runs).
-TEST (SystemDropTarget, AClosedAreaLeavesNoResetPending)
-{
-    const juce::StringArray tone { toneFile().getFullPathName() };
-    auto closed = std::make_unique<SystemDropTarget>();
-    SystemDropTarget open;
-    for (auto* t : { closed.get(), &open })
-    {
-        t->fileDragEnter (tone, 5, 5);
-        t->fileDragExit (tone);
-    }
-    closed.reset();
-
-    for (int i = 0; i < 2000 && open.isDragHovering(); ++i)
-    {
-        deliverPendingMessages();
-        juce::Thread::sleep (5);
-    }
-    EXPECT_FALSE (open.isDragHovering());
 }

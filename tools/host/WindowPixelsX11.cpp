@@ -19,7 +19,7 @@ int logAndContinue (Display* display, XErrorEvent* event)
     {
         char text[128] = {};
         XGetErrorText (display, event->error_code, text, sizeof (text));
-        std::fprintf (stderr, "veltora_host: X error ignored: %s (request %d)\n", text, (int) event->request_code);
+        std::fprintf (stderr, "X error ignored: %s (request %d)\n", text, (int) event->request_code);
     }
     return 0;
 }
