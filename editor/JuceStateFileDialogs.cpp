@@ -1,32 +1,33 @@
 #include "editor/JuceStateFileDialogs.h"
 
 #include <algorithm>
+#include <utility>
 
 JuceStateFileDialogs::~JuceStateFileDialogs()
 {
-    closeOpenDialogs();
+    closeOpenDialogs (Subject::general);
 }
 
 void JuceStateFileDialogs::launch (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
-                                   int flags, FileDone done)
+                                   int flags, Subject subject, FileDone done)
 {
-    choosers.push_back (std::make_unique<juce::FileChooser> (title, startFolder, patterns));
-    auto* chooser = choosers.back().get();
+    choosers.push_back ({ std::make_unique<juce::FileChooser> (title, startFolder, patterns), subject });
+    auto* chooser = choosers.back().chooser.get();
     chooser->launchAsync (flags, [this, chooser, done = std::move (done)] (const juce::FileChooser& fc)
     {
         const auto chosen = fc.getResults().isEmpty() ? juce::File() : fc.getResult();
         // the chooser calls back as the last thing it does, so it may be deleted here
-        choosers.erase (std::remove_if (choosers.begin(), choosers.end(), [chooser] (const auto& c) { return c.get() == chooser; }),
+        choosers.erase (std::remove_if (choosers.begin(), choosers.end(), [chooser] (const auto& c) { return c.chooser.get() == chooser; }),
                         choosers.end());
         done (chosen);
     });
 }
 
 void JuceStateFileDialogs::showOpenChooser (const juce::String& title, const juce::File& startFolder,
-                                            const juce::String& patterns, FileDone done)
+                                            const juce::String& patterns, Subject subject, FileDone done)
 {
     launch (title, startFolder, patterns, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-            std::move (done));
+            subject, std::move (done));
 }
 
 void JuceStateFileDialogs::showSaveChooser (const juce::String& title, const juce::File& startFolder,
@@ -34,7 +35,7 @@ void JuceStateFileDialogs::showSaveChooser (const juce::String& title, const juc
 {
     // the processor asks before replacing either file of the pair, so the chooser need not
     launch (title, startFolder, patterns, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-            std::move (done));
+            Subject::general, std::move (done));
 }
 
 void JuceStateFileDialogs::showReplaceQuestion (const juce::StringArray& existingFiles, std::function<void (bool)> done)
@@ -80,13 +81,19 @@ void JuceStateFileDialogs::showAlert (const juce::MessageBoxOptions& options, st
     }), true);
 }
 
-void JuceStateFileDialogs::closeOpenDialogs()
+void JuceStateFileDialogs::closeOpenDialogs (Subject which)
 {
     // taken out first: closing a native chooser may run other messages (and answers) meanwhile
-    auto closingChoosers = std::move (choosers);
-    auto closingAlerts = std::move (alerts);
-    choosers.clear();
-    alerts.clear();
+    std::vector<OpenChooser> closingChoosers;
+    for (auto& c : choosers)
+        if (which == Subject::general || c.subject == which)
+            closingChoosers.push_back (std::move (c));
+    choosers.erase (std::remove_if (choosers.begin(), choosers.end(), [] (const auto& c) { return c.chooser == nullptr; }),
+                    choosers.end());
+    // the questions and messages are never about the model
+    std::vector<juce::Component::SafePointer<juce::AlertWindow>> closingAlerts;
+    if (which == Subject::general)
+        closingAlerts = std::exchange (alerts, {});
 
     // a destroyed chooser takes its dialog down and never calls back
     closingChoosers.clear();

@@ -20,21 +20,26 @@ public:
 
 protected:
     void showOpenChooser (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
-                          FileDone done) override;
+                          Subject subject, FileDone done) override;
     void showSaveChooser (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
                           FileDone done) override;
     void showReplaceQuestion (const juce::StringArray& existingFiles, std::function<void (bool)> done) override;
     void showErrorMessage (const juce::String& title, const juce::String& message) override;
-    void closeOpenDialogs() override;
+    void closeOpenDialogs (Subject which) override;
 
 private:
     void launch (const juce::String& title, const juce::File& startFolder, const juce::String& patterns, int flags,
-                 FileDone done);
+                 Subject subject, FileDone done);
     /** The framework's own alert window (never a native one, which could not be closed); `done`
         gets the result of the button pressed. */
     void showAlert (const juce::MessageBoxOptions& options, std::function<void (int)> done);
 
-    std::vector<std::unique_ptr<juce::FileChooser>> choosers;
+    struct OpenChooser
+    {
+        std::unique_ptr<juce::FileChooser> chooser;
+        Subject subject;
+    };
+    std::vector<OpenChooser> choosers;
     // an answered alert window deletes itself, and its pointer here reads null
     std::vector<juce::Component::SafePointer<juce::AlertWindow>> alerts;
 };

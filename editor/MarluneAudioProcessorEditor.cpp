@@ -625,7 +625,9 @@ void MarluneAudioProcessorEditor::showUnsavedModelNotice()
 void MarluneAudioProcessorEditor::showMissingModelDialog()
 {
     juce::Component::SafePointer<MarluneAudioProcessorEditor> safeThis (this);
-    dialog.show ("**Missing File**", "Can't find __Audio Model__ file", locateOptions, [safeThis] (int result)
+    dialog.show ("**Missing File**", "Can't find __Audio Model__ file " + marluneProcessor.getMissingModelName() + ". "
+                                         + marluneProcessor.getModelDisplayName() + " plays in its place.",
+                 locateOptions, [safeThis] (int result)
     {
         if (result != 0 || safeThis == nullptr)
             return;
@@ -793,7 +795,7 @@ void MarluneAudioProcessorEditor::pointModelBrowserAtCurrentModel()
         marluneProcessor.modelHasFile ? marluneProcessor.resolveModelPath (marluneProcessor.getModelPath(),
                                                                            marluneProcessor.getModelLocationType()).getFullPathName()
                                       : juce::String());
-    modelFileBrowser.getFileBrowser().refresh();
+    modelFileBrowser.refresh();
 }
 
 void MarluneAudioProcessorEditor::updateDelaySyncButton()

@@ -94,7 +94,11 @@ void MarluneAudioProcessorEditor::modelFileSelected (const juce::String& path, i
 
     juce::Component::SafePointer<MarluneAudioProcessorEditor> editor (this);
     dialog.show ("**Warning**", "__Audio Model__ is not saved", continueOptions, [editor, chosen, locationType] (int choice) {
-        if (editor != nullptr && choice == 0 && ! editor->reloadModel (chosen, locationType))
+        if (editor == nullptr)
+            return;
+        if (choice != 0)
+            editor->pointModelBrowserAtCurrentModel();   // the file clicked does not play
+        else if (! editor->reloadModel (chosen, locationType))
             editor->dialog.show ("**Error**", "The __Audio Model__ could not be read.", { { 0, "OK", 0 } }, {});
     });
 }

@@ -231,6 +231,9 @@ void SampleEditView::dismissModelQuestions()
             question->dismiss();
     if (saveAsBrowser.isShown())
         saveAsBrowser.close();
+    // the import's mode chooser: a new model would replace the one that came, a merge add to it
+    if (importer.isShown())
+        importer.close();
     importAfterSave = false;
 }
 
@@ -437,12 +440,13 @@ void SampleEditView::openModelBrowser()
     if (processor == nullptr || browser == nullptr)
         return;
     browser->setBounds (57, 58, 450, 310);
-    browser->showFactoryModels (processor->getModelLocationType() == MarluneAudioProcessor::factoryModel);
-    browser->show();
+    // the path first: the tab's refresh then chooses the model that plays, and nothing without one
     browser->setCurrentModelPath (! processor->modelHasFile
                                       ? juce::String()
                                       : processor->resolveModelPath (processor->getModelPath(),
                                                                      processor->getModelLocationType()).getFullPathName());
+    browser->showFactoryModels (processor->getModelLocationType() == MarluneAudioProcessor::factoryModel);
+    browser->show();
 }
 
 void SampleEditView::saveModelFile (const juce::String& path)

@@ -86,8 +86,8 @@ public:
         question about the previous model dismissed unanswered. */
     void reset();
     /** A state or a model load changed the model behind the page: the questions asked about the
-        previous one (saving it, overwriting a file with it, importing after it was saved) close
-        without acting. */
+        previous one (saving it, overwriting a file with it, importing after it was saved, the
+        import's mode) close without acting. */
     void dismissModelQuestions();
     void refreshBuckets();
     /** The name label and the save button follow the processor's model. */

@@ -189,8 +189,8 @@ void SampleEditView::importWaves (int mode, Marlune::Bucket*)
                        || mode == 2;
     if (isAutomatic (mode))
     {
-        // the model's name and saved state change when the work has changed the model (the
-        // processor marks it), not before: a refused import leaves both as they were
+        // the model's name and saved state are the processor's to change: a new model is unnamed
+        // as its work starts, a merge unsaved once it placed waves, a refused import changes neither
         showZone (nullptr);
         bucketsManager.deselectAll();
         // the worker rewrites the zones: the row shows its last picture until it ends
@@ -203,6 +203,8 @@ void SampleEditView::importWaves (int mode, Marlune::Bucket*)
                     page->importFinished (newModel);
             }))
             importFinished (false);
+        else if (newModel && ! processor->modelHasFile && delegate != nullptr)
+            delegate->showUnnamedModel();   // the model that was there is being replaced
         return;
     }
 

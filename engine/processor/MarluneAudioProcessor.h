@@ -245,16 +245,19 @@ public:
         modelLocationType = juce::jlimit (0, 2, type);
         modelPath = path;
         modelHasFile = true;
-        modelMissing = false;
-        missingModelPath = {};
+        forgetMissingModel();
     }
     /** The sound model belongs to no file any more (a new model made from a recording, its file
         deleted): a saved state names none, the windows call it "Unnamed.vemodel", and it counts as
         unsaved. A missing model's reference goes with it. */
     void markModelUnnamed();
     static constexpr const char* unnamedModelName = "Unnamed.vemodel";
-    /** The name the windows show: the file's name, or "Unnamed.vemodel" while the model has none. */
+    /** The name of the model that plays: its file's name, or "Unnamed.vemodel" while it has none.
+        A missing model never plays, so it is never this name. */
     juce::String getModelDisplayName() const;
+    /** The file name of the model the last state named and that could not be found (empty when
+        none is missing). */
+    juce::String getMissingModelName() const;
     /** A host restored a project whose model was never saved in a file, and another model with a
         file of its own plays in its place: the window tells the user until they acknowledge it
         (or another model or state comes). */
@@ -320,10 +323,23 @@ private:
     /** Holds the matrices, envelope blobs and layers while a state block is read. */
     juce::HeapBlock<juce::uint8> stateScratch;
     static constexpr int stateScratchSize = 32768;
+    // the model that plays: its file, by location type and path
     int modelLocationType = factoryModel;
     juce::String modelPath;
+    // the model the last state named that could not be found: a state saved meanwhile names it
+    // (as it was stored) in place of the model that plays, so the project still reopens with it
     bool modelMissing = false;
     juce::String missingModelPath;
+    int missingModelType = factoryModel;
+    juce::String missingModelReference;
+    void forgetMissingModel();
+    /** Bumped whenever what plays or what a state names changes (state and model loads, a new
+        model, a save under a name): a question asked about the model before no longer applies.
+        Any thread may bump it (a host may load its state off the message thread). */
+    std::atomic<uint32_t> modelQuestionEpoch { 0 };
+    /** Closes the dialogs about the model that plays (the locator of a missing model) unanswered;
+        whatever is answered in them afterwards is dropped. */
+    void expireModelQuestions();
     /** The last state read named no model (it was saved while its model had no file). */
     bool stateNamedNoModel = false;
     bool unsavedModelNotice = false;

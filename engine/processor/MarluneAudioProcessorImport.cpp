@@ -33,6 +33,12 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
         previewOscillator.releaseBucket (bucket);
     }
     suspender.suspend();
+    // A new model belongs to no file from the moment the worker starts to replace the model: a
+    // host state saved meanwhile (an autosave) must not name the file of the model it replaces.
+    // Whether the work will replace it is known now (a recording the model takes nothing of
+    // leaves it as it is); a merge is an unsaved edit only once it placed waves.
+    if (AutomaticImport::makesNewModel (mode) && AutomaticImport::countPlaceable (audioModel, *bucket) > 0)
+        markModelUnnamed();
 
     std::lock_guard<std::mutex> lock (importMutex);
     importSuspended = true;
@@ -122,7 +128,7 @@ void MarluneAudioProcessor::waitForImport()
     // commands recorded against the model before the import no longer match it
     noteModelReplaced();
     // the model's name and saved state change only with the model: a new model belongs to no file
-    // (no state may name the file of the model it replaced), a merge is an unsaved edit
+    // (marked so already as its work started), a merge is an unsaved edit
     if (importOutcome == ImportOutcome::newModel)
         markModelUnnamed();
     else if (importOutcome == ImportOutcome::merged)

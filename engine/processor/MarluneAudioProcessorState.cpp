@@ -132,9 +132,12 @@ void MarluneAudioProcessor::setStateInformation (const void* data, int sizeInByt
 
 void MarluneAudioProcessor::saveState (juce::MemoryBlock& block, bool forPatchFile)
 {
-    // a model that belongs to no file is named by an empty path, which reads as "not saved"; a
-    // missing model stays named until the user locates or replaces it
-    writeState (block, forPatchFile, modelLocationType, modelHasFile || modelMissing ? modelPath : juce::String());
+    // a missing model stays named, as it was stored, until the user locates or replaces it; a
+    // model that belongs to no file is named by an empty path, which reads as "not saved"
+    if (modelMissing)
+        writeState (block, forPatchFile, missingModelType, missingModelReference);
+    else
+        writeState (block, forPatchFile, modelLocationType, modelHasFile ? modelPath : juce::String());
 }
 
 void MarluneAudioProcessor::writeState (juce::MemoryBlock& block, bool forPatchFile, int modelType,
@@ -198,6 +201,8 @@ bool MarluneAudioProcessor::loadState (const void* data, int size, bool isPatchF
     // a host's state is never refused: it waits for a running import to end instead of writing
     // the model beside it
     waitForImport();
+    // whatever the block names, a locator still open for the model before it would replace it
+    expireModelQuestions();
     BlockReader in (data, (size_t) juce::jmax (0, size));
 
     // whatever the block holds, no filter or effect carries the old sound's state into it
@@ -301,7 +306,11 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
     if (notSaved)
     {
         // the model was not saved when the state was, so no file holds its sound: the model that
-        // plays stays exactly as it is, under its own name, and a state saved again names it
+        // plays stays exactly as it is, under its own name, and a state saved again names it. A
+        // host's project of its own never names the model an earlier project missed; a patch is
+        // settings within the same project, which still waits for it.
+        if (! isPatchFile)
+            forgetMissingModel();
     }
     else if (loadModelFile (file, type))
     {
@@ -319,7 +328,7 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
         }
         modelLocationType = factoryModel;
         modelPath = path;
-        modelMissing = false;
+        forgetMissingModel();
         modelHasFile = true;
         modelHasUnsavedChanges = false;
         if (onSoundModelChanged)
@@ -327,13 +336,12 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
     }
     else
     {
+        // the model that plays keeps its own name and file; the project's model is kept beside
+        // it, as stored, so that a project saved meanwhile names it still
         missingModelPath = file == juce::File() ? path : file.getFullPathName();
         modelMissing = true;
-        // the state names this model until the user locates or replaces it, so a project saved
-        // meanwhile names it still; the sound that plays on is none of its file's
-        modelLocationType = juce::jlimit (0, 2, type);
-        modelPath = path;
-        modelHasFile = false;
+        missingModelType = juce::jlimit (0, 2, type);
+        missingModelReference = path;
     }
 
     // layers: validated whole in a local copy before the voices see them; the mask, when the data
@@ -515,7 +523,8 @@ bool MarluneAudioProcessor::readModelInto (const juce::File& file)
 
 bool MarluneAudioProcessor::loadModelFile (const juce::File& file, int type)
 {
-    if (file == juce::File() || ! file.existsAsFile())
+    // judged before anything else looks at it: on Windows even a query of a pipe connects to it
+    if (file == juce::File() || ! veltora::AppDataFolder::isRegularFile (file))
         return false;
     if (type == absoluteModel && ! file.hasFileExtension ("vemodel"))
         return false;
@@ -525,7 +534,8 @@ bool MarluneAudioProcessor::loadModelFile (const juce::File& file, int type)
 
     modelPath = makeModelPathRelative (file.getFullPathName(), type);
     modelLocationType = juce::File::isAbsolutePath (modelPath) ? (int) absoluteModel : type;
-    modelMissing = false;
+    forgetMissingModel();
+    expireModelQuestions();
     modelHasUnsavedChanges = false;
     modelHasFile = true;
     unsavedModelNotice = false;
@@ -543,16 +553,35 @@ juce::String MarluneAudioProcessor::getModelFileName() const
 
 juce::String MarluneAudioProcessor::getModelDisplayName() const
 {
-    // a missing model is shown by the name of the file it waits for
-    return modelHasFile || modelMissing ? getModelFileName() : juce::String (unnamedModelName);
+    return modelHasFile ? getModelFileName() : juce::String (unnamedModelName);
+}
+
+juce::String MarluneAudioProcessor::getMissingModelName() const
+{
+    return modelMissing ? veltora::PathPieces::last (missingModelPath) : juce::String();
+}
+
+void MarluneAudioProcessor::forgetMissingModel()
+{
+    modelMissing = false;
+    missingModelPath = {};
+    missingModelType = factoryModel;
+    missingModelReference = {};
+}
+
+void MarluneAudioProcessor::expireModelQuestions()
+{
+    modelQuestionEpoch.fetch_add (1);
+    if (fileDialogs != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        fileDialogs->closeDialogsAboutTheModel();
 }
 
 void MarluneAudioProcessor::markModelUnnamed()
 {
     unsavedModelNotice = false;
     modelPath = {};
-    modelMissing = false;
-    missingModelPath = {};
+    forgetMissingModel();
+    expireModelQuestions();
     modelHasFile = false;
     modelHasUnsavedChanges = true;
 }
@@ -576,15 +605,19 @@ void MarluneAudioProcessor::locateMissingModel (std::function<void (bool)> onDon
         return;
     }
 
+    // a state or model that came meanwhile closes the chooser; an answer already on its way is
+    // dropped here, as it would replace what came instead
+    const auto askedAt = modelQuestionEpoch.load();
     fileDialogs->chooseFileToOpen ("Locate Audio Model", folders.getUserRoot().getChildFile ("Sounds"), "*.vemodel",
-                                   [this, onDone] (const juce::File& chosen)
+                                   [this, onDone, askedAt] (const juce::File& chosen)
                                    {
                                        bool ok = false;
-                                       if (chosen != juce::File())
+                                       if (chosen != juce::File() && modelQuestionEpoch.load() == askedAt)
                                            ok = loadModelFile (chosen, absoluteModel);
                                        if (onDone)
                                            onDone (ok);
-                                   });
+                                   },
+                                   StateFileDialogs::Subject::playingModel);
 }
 
 void MarluneAudioProcessor::savePluginStateFiles (std::function<void (bool)> onDone)

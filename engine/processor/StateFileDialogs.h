@@ -18,23 +18,28 @@ class StateFileDialogs
 public:
     using FileDone = std::function<void (const juce::File&)>;
 
+    /** What a dialog is about. Every dialog closes with the window; one about the model that plays
+        (the locator of a missing model) also closes when a state or another model replaces it, as
+        its answer would then replace whatever came instead. */
+    enum class Subject { general, playingModel };
+
     virtual ~StateFileDialogs() = default;
 
     /** `done` receives the chosen file, or a default File when the user cancelled. */
     void chooseFileToOpen (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
-                           FileDone done)
+                           FileDone done, Subject subject = Subject::general)
     {
-        showOpenChooser (title, startFolder, patterns, untilClosed (std::move (done)));
+        showOpenChooser (title, startFolder, patterns, subject, untilClosed (std::move (done), subject));
     }
     void chooseFileToSave (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
                            FileDone done)
     {
-        showSaveChooser (title, startFolder, patterns, untilClosed (std::move (done)));
+        showSaveChooser (title, startFolder, patterns, untilClosed (std::move (done), Subject::general));
     }
     /** Asks whether the listed existing files may be replaced. */
     void confirmReplace (const juce::StringArray& existingFiles, std::function<void (bool)> done)
     {
-        showReplaceQuestion (existingFiles, untilClosed (std::move (done)));
+        showReplaceQuestion (existingFiles, untilClosed (std::move (done), Subject::general));
     }
     void showError (const juce::String& title, const juce::String& message) { showErrorMessage (title, message); }
 
@@ -43,31 +48,45 @@ public:
     void closeAll()
     {
         openSince = std::make_shared<bool> (true);
-        closeOpenDialogs();
+        modelOpenSince = std::make_shared<bool> (true);
+        closeOpenDialogs (Subject::general);
+    }
+
+    /** The same for the dialogs about the model that plays only. */
+    void closeDialogsAboutTheModel()
+    {
+        modelOpenSince = std::make_shared<bool> (true);
+        closeOpenDialogs (Subject::playingModel);
     }
 
 protected:
     virtual void showOpenChooser (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
-                                  FileDone done) = 0;
+                                  Subject subject, FileDone done) = 0;
     virtual void showSaveChooser (const juce::String& title, const juce::File& startFolder, const juce::String& patterns,
                                   FileDone done) = 0;
     virtual void showReplaceQuestion (const juce::StringArray& existingFiles, std::function<void (bool)> done) = 0;
     virtual void showErrorMessage (const juce::String& title, const juce::String& message) = 0;
-    /** Takes every open dialog off the screen. A completion it still calls is dropped. */
-    virtual void closeOpenDialogs() {}
+    /** Takes the open dialogs off the screen: every one for `general`, else those of the subject.
+        A completion it still calls is dropped. */
+    virtual void closeOpenDialogs (Subject) {}
 
 private:
-    /** The completion, unless `closeAll` comes first. */
+    /** The completion, unless a closing that takes its dialog comes first. */
     template <typename... Args>
-    std::function<void (Args...)> untilClosed (std::function<void (Args...)> done) const
+    std::function<void (Args...)> untilClosed (std::function<void (Args...)> done, Subject subject) const
     {
-        return [open = std::weak_ptr<bool> (openSince), done = std::move (done)] (Args... args)
+        std::weak_ptr<bool> aboutModel;
+        if (subject == Subject::playingModel)
+            aboutModel = modelOpenSince;
+        return [open = std::weak_ptr<bool> (openSince), aboutModel, subject, done = std::move (done)] (Args... args)
         {
-            if (! open.expired() && done)
+            const bool closed = open.expired() || (subject == Subject::playingModel && aboutModel.expired());
+            if (! closed && done)
                 done (args...);
         };
     }
 
-    // replaced by each closeAll: the completions of dialogs asked for before it hold it weakly
+    // replaced by each closing: the completions of dialogs asked for before it hold them weakly
     std::shared_ptr<bool> openSince = std::make_shared<bool> (true);
+    std::shared_ptr<bool> modelOpenSince = std::make_shared<bool> (true);
 };

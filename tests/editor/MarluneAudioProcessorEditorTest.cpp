@@ -370,15 +370,20 @@ TEST_F (EditorFixture, MissingModelAsksToLocateItAndLocateReachesTheFileDialogs)
     MarluneAudioProcessor source;
     source.setModelReference (MarluneAudioProcessor::userModel, "Lost/Choir.vemodel");
     const auto state = stateOf (source);
+    const auto playing = editor->getModelNameLabel().getText();
     processor->setStateInformation (state.getData(), (int) state.getSize());
     ASSERT_TRUE (processor->isModelMissing());
     deliverChangeMessage();
 
+    // the dialog names both the file it waits for and the model that plays meanwhile, which the
+    // window goes on naming as what plays
     auto& dialog = editor->getDialog();
     ASSERT_TRUE (dialog.isShown());
     EXPECT_EQ (dialog.getTitle().getText(), "Missing File");
-    EXPECT_EQ (dialog.getMessage().getText(), "Can't find Audio Model file");
+    EXPECT_EQ (dialog.getMessage().getText(), "Can't find Audio Model file Choir.vemodel. " + playing + " plays in its place.");
     ASSERT_EQ (dialog.getNumOptionButtons(), 2);
+    EXPECT_EQ (editor->getModelNameLabel().getText(), playing);
+    EXPECT_EQ (editor->getModelEditorPage().getModelNameLabel().getText(), playing);
 
     // clicks on the dimmed backdrop leave it up
     MouseDriver (dialog.getPlate()).click (5, 5);

@@ -109,6 +109,43 @@ TEST_F (ImportPage, ADroppedNoteImportedAsANewModelFillsItsBucketBehindTheWorkin
     EXPECT_EQ (page().getBucketsManager().getNumViews(), model().zoneCount);
 }
 
+// The mode chooser asks what to do with the model that was there (a new model would replace it, a
+// merge add to it): a state or model that replaces it takes the chooser away unanswered, under the
+// "Missing File" dialog too, and no import follows.
+TEST_F (ImportPage, TheModeChooserClosesWithTheModelItAskedAbout)
+{
+    const auto other = saveChangedModelAs ("Other");
+    juce::MemoryBlock missingState, otherPatch;
+    {
+        MarluneAudioProcessor source;
+        source.setModelReference (MarluneAudioProcessor::userModel, "Lost/Choir.vemodel");
+        source.getStateInformation (missingState);
+        ASSERT_TRUE (source.loadModelFile (other, MarluneAudioProcessor::userModel));
+        source.saveState (otherPatch, true);
+    }
+    const struct { const char* name; std::function<void()> replace; } replacements[] = {
+        { "a project naming a missing model", [&] { processor->setStateInformation (missingState.getData(), (int) missingState.getSize()); } },
+        { "a preset with a model of its own", [&] { processor->loadState (otherPatch.getData(), (int) otherPatch.getSize(), true); } },
+        { "a model loaded", [&] { ASSERT_TRUE (processor->loadModelFile (other, MarluneAudioProcessor::userModel)); } },
+    };
+    for (const auto& r : replacements)
+    {
+        SCOPED_TRACE (r.name);
+        dropAndAnalyse();
+        r.replace();
+        deliverChangeMessage();
+        const auto replaced = stateblock::modelBytes (model());
+        EXPECT_FALSE (page().getImporter().isShown());
+        EXPECT_EQ (page().getImporter().getInfoView().getParentComponent(), nullptr);
+        if (editor->getDialog().isShown())
+            MouseDriver (*editor->getDialog().getOptionButton (1)).click (5, 5);   // "Cancel"
+        EXPECT_FALSE (page().getImporter().isShown()) << "nor under the dialog";
+        EXPECT_FALSE (processor->isImporting());
+        EXPECT_TRUE (stateblock::sameSound (stateblock::modelBytes (model()), replaced));
+        expectAudioRunning();
+    }
+}
+
 TEST_F (ImportPage, AbortDuringTheAnalysisLeavesTheModelAndAudioAsTheyWere)
 {
     const int owned = model().ownedWaves.size();

@@ -326,7 +326,7 @@ TEST_F (ModelFiles, QuestionsAboutAReplacedModelCloseWithIt)
     const struct { const char* name; std::function<void()> replace; const char* dialog; const char* shownName; } replacements[] = {
         { "a project naming a missing model",
           [&] { processor->setStateInformation (missingState.getData(), (int) missingState.getSize()); },
-          "Missing File", "Choir.vemodel" },
+          "Missing File", nullptr },   // the model that played plays on, under its own name
         { "a preset with a model of its own",
           [&] { processor->loadState (nextPatch.getData(), (int) nextPatch.getSize(), true); },
           "", "Next.vemodel" },
@@ -343,6 +343,7 @@ TEST_F (ModelFiles, QuestionsAboutAReplacedModelCloseWithIt)
             const bool asked = page().getDialog().isShown() || page().getImportQuestion().isShown()
                             || page().getSaveAsBrowser().isShown();
             ASSERT_TRUE (asked);
+            const auto shownName = r.shownName != nullptr ? juce::String (r.shownName) : processor->getModelDisplayName();
 
             r.replace();
             deliverChangeMessage();
@@ -352,15 +353,93 @@ TEST_F (ModelFiles, QuestionsAboutAReplacedModelCloseWithIt)
             EXPECT_FALSE (page().getSaveAsBrowser().isShown());
             EXPECT_EQ (dialogTitle (editor->getDialog()), r.dialog);
             EXPECT_TRUE (page().isShown()) << "the page stays, only its question goes";
-            EXPECT_EQ (editor->getModelNameLabel().getText(), r.shownName);
-            EXPECT_EQ (page().getModelNameLabel().getText(), r.shownName);
+            EXPECT_EQ (editor->getModelNameLabel().getText(), shownName);
+            EXPECT_EQ (page().getModelNameLabel().getText(), shownName);
             EXPECT_TRUE (old.existsAsFile());
             if (editor->getDialog().isShown())
                 answer (editor->getDialog(), 1);   // "Cancel"
-            // no import waits for a save that was never made
+            // no import waits for a save that was never made: a save now opens no recording chooser
             dialogs->titles.clear();
-            processor->modelHasUnsavedChanges = false;
-            ASSERT_TRUE (processor->loadModelFile (old, MarluneAudioProcessor::userModel));
+            const auto later = userModels().getChildFile ("Later.vemodel");
+            page().saveModelFile (later.getFullPathName());
+            ASSERT_TRUE (later.existsAsFile());
             EXPECT_FALSE (dialogs->titles.contains ("Import Audiofile"));
+            later.deleteFile();
         }
+}
+
+// "Locate" opens a chooser for the project's missing model. A state or model that replaces what
+// plays meanwhile takes the chooser away, and a file picked in it as it closes replaces nothing.
+TEST_F (ModelFiles, TheLocatorOfAMissingModelClosesWithAReplacedModel)
+{
+    const auto old = writeModel (userModels().getChildFile ("Old.vemodel"));
+    const auto next = writeModel (userModels().getChildFile ("Next.vemodel"));
+    const auto located = writeModel (userModels().getChildFile ("Located.vemodel"));
+    juce::MemoryBlock missingState, nextState, nextPatch;
+    {
+        MarluneAudioProcessor source;
+        source.setModelReference (MarluneAudioProcessor::userModel, "Lost/Choir.vemodel");
+        source.getStateInformation (missingState);
+        ASSERT_TRUE (source.loadModelFile (next, MarluneAudioProcessor::userModel));
+        source.getStateInformation (nextState);
+        source.saveState (nextPatch, true);
+    }
+    const struct { const char* name; std::function<void()> replace; } replacements[] = {
+        { "a project naming another model", [&] { processor->setStateInformation (nextState.getData(), (int) nextState.getSize()); } },
+        { "a preset with a model of its own", [&] { processor->loadState (nextPatch.getData(), (int) nextPatch.getSize(), true); } },
+        { "a model loaded", [&] { ASSERT_TRUE (processor->loadModelFile (next, MarluneAudioProcessor::userModel)); } },
+    };
+    dialogs->holdChoosers = true;
+    for (const auto& r : replacements)
+    {
+        SCOPED_TRACE (r.name);
+        ASSERT_TRUE (processor->loadModelFile (old, MarluneAudioProcessor::userModel));
+        processor->setStateInformation (missingState.getData(), (int) missingState.getSize());
+        deliverChangeMessage();
+        ASSERT_EQ (dialogTitle (editor->getDialog()), "Missing File");
+        dialogs->closedDialogs.clear();
+        answer (editor->getDialog(), 0);   // "Locate"
+        ASSERT_EQ (dialogs->requests.size(), 1u);
+
+        r.replace();
+        deliverChangeMessage();
+        EXPECT_EQ (dialogs->closedDialogs, juce::StringArray ("Locate Audio Model"));
+        dialogs->answer (located);   // picked as it closed
+        EXPECT_EQ (processor->getModelPath(), "Next.vemodel");
+        EXPECT_EQ (editor->getModelNameLabel().getText(), "Next.vemodel");
+        EXPECT_FALSE (processor->isModelMissing());
+    }
+}
+
+// The model browser chooses the file of the model that plays, and no other: not a file clicked
+// whose load was cancelled, nor the file of a model that no longer plays.
+TEST_F (ModelFiles, TheModelBrowserChoosesOnlyTheModelThatPlays)
+{
+    const auto old = writeModel (userModels().getChildFile ("Old.vemodel"));
+    writeModel (userModels().getChildFile ("Next.vemodel"));
+    ASSERT_TRUE (processor->loadModelFile (old, MarluneAudioProcessor::userModel));
+    auto& browser = editor->getModelBrowser();
+    const auto chosen = [&browser] { return browser.getFileBrowser().getChosenPath(); };
+    page().openModelBrowser();
+    ASSERT_TRUE (browser.isShown());
+    EXPECT_EQ (chosen(), old.getFullPathName());
+
+    // a click on another file of a model with changes asks first; "Cancel" keeps the model
+    page().setModelSaved (false);
+    auto* column = browser.getFileBrowser().getTree().getColumn (0);
+    ASSERT_NE (column, nullptr);
+    for (int i = 0; i < column->getNumRows(); ++i)
+        if (juce::File (column->getRow (i)->getPath()).getFileName() == "Next.vemodel")
+            MouseDriver (*column->getRow (i)).click (5, 5);
+    ASSERT_EQ (dialogTitle (editor->getDialog()), "Warning");
+    answer (editor->getDialog(), 1);   // "Cancel"
+    EXPECT_EQ (processor->getModelPath(), "Old.vemodel");
+    EXPECT_EQ (chosen(), old.getFullPathName());
+
+    // a model that belongs to no file: none is chosen
+    processor->markModelUnnamed();
+    editor->showUnnamedModel();
+    EXPECT_EQ (chosen(), "");
+    page().openModelBrowser();
+    EXPECT_EQ (chosen(), "");
 }

@@ -12,9 +12,9 @@
     By default a chooser is answered at once with `nextFile` and a replace question with
     `replaceAnswer`. With `holdChoosers` (and `holdReplaceQuestions`) each waits instead until the
     test answers it, as a dialog the user leaves open does. `closeAll` (the window's closing) takes
-    the waiting ones off the screen and lists them in `closedDialogs`; they can still be answered,
-    as the user's answer may have been on its way as they closed, and such an answer reaches
-    nothing. */
+    the waiting ones off the screen and lists them in `closedDialogs`, as `closeDialogsAboutTheModel`
+    does with the ones about the model; they can still be answered, as the user's answer may have
+    been on its way as they closed, and such an answer reaches nothing. */
 struct ScriptedFileDialogs : public StateFileDialogs
 {
     juce::File nextFile;
@@ -29,6 +29,7 @@ struct ScriptedFileDialogs : public StateFileDialogs
     {
         juce::String title;
         FileDone done;
+        Subject subject = Subject::general;
         bool closed = false;
     };
     std::vector<Request> requests;
@@ -61,14 +62,15 @@ struct ScriptedFileDialogs : public StateFileDialogs
     }
 
 protected:
-    void showOpenChooser (const juce::String& title, const juce::File&, const juce::String& pattern, FileDone done) override
+    void showOpenChooser (const juce::String& title, const juce::File&, const juce::String& pattern, Subject subject,
+                          FileDone done) override
     {
         patterns.add (pattern);
-        ask (title, std::move (done));
+        ask (title, subject, std::move (done));
     }
     void showSaveChooser (const juce::String& title, const juce::File&, const juce::String&, FileDone done) override
     {
-        ask (title, std::move (done));
+        ask (title, Subject::general, std::move (done));
     }
     void showReplaceQuestion (const juce::StringArray& files, std::function<void (bool)> done) override
     {
@@ -79,22 +81,24 @@ protected:
             done (replaceAnswer);
     }
     void showErrorMessage (const juce::String& title, const juce::String&) override { errors.add (title); }
-    void closeOpenDialogs() override
+    void closeOpenDialogs (Subject which) override
     {
         for (auto& r : requests)
-            if (! std::exchange (r.closed, true))
+            if ((which == Subject::general || r.subject == which) && ! std::exchange (r.closed, true))
                 closedDialogs.add (r.title);
+        if (which != Subject::general)
+            return;
         for (auto& q : openReplaceQuestions)
             if (! std::exchange (q.closed, true))
                 closedDialogs.add (replaceQuestion);
     }
 
 private:
-    void ask (const juce::String& title, FileDone done)
+    void ask (const juce::String& title, Subject subject, FileDone done)
     {
         titles.add (title);
         if (holdChoosers)
-            requests.push_back ({ title, std::move (done) });
+            requests.push_back ({ title, std::move (done), subject });
         else
             done (nextFile);
     }

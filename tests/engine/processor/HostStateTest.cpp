@@ -1,6 +1,7 @@
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "engine/storage/BinaryData.h"
 #include "tests/engine/processor/HeldNotePeak.h"
+#include "tests/support/StateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #if JUCE_LINUX || JUCE_MAC
@@ -580,14 +582,17 @@ TEST_F (StateFixture, MissingModelKeepsTheOldOneAndIsReported)
 
     auto p = makeProcessor();
     const auto waves = p->getAudioModel().ownedWaves.size();
+    const auto playing = std::make_tuple (p->getModelPath(), p->getModelLocationType(), p->modelHasFile);
     p->loadState (block.getData(), (int) block.getSize(), true);
     EXPECT_TRUE (p->isModelMissing());
     EXPECT_EQ (p->getMissingModelPath(), product().getChildFile ("User Models/Lost/Choir.vemodel").getFullPathName());
+    EXPECT_EQ (p->getMissingModelName(), juce::String ("Choir.vemodel"));
     EXPECT_EQ (p->getAudioModel().ownedWaves.size(), waves);
-    // the state goes on naming the model it could not find, not the one that plays on
-    EXPECT_EQ (p->getModelPath(), juce::String ("Lost/Choir.vemodel"));
-    EXPECT_EQ (p->getModelLocationType(), (int) MarluneAudioProcessor::userModel);
-    EXPECT_FALSE (p->modelHasFile);
+    // the model that plays on keeps its own name; the state goes on naming the one it could not find
+    EXPECT_EQ (std::make_tuple (p->getModelPath(), p->getModelLocationType(), p->modelHasFile), playing);
+    juce::MemoryBlock again;
+    p->getStateInformation (again);
+    EXPECT_EQ (stateblock::modelReference (again), (stateblock::ModelReference { MarluneAudioProcessor::userModel, "Lost/Choir.vemodel" }));
 }
 
 TEST_F (StateFixture, ModelReferencesMayNotLeaveTheirFolders)

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 using P = MarluneAudioProcessor;
 using stateblock::ModelReference;
 using stateblock::modelBytes;
@@ -210,9 +214,15 @@ TEST_F (ModelReferences, AModelThatCannotBeFoundStaysNamedUntilItIsReplaced)
 
         auto p = makeProcessor();
         const auto sound = modelBytes (p->getAudioModel());
+        const ModelReference playing { p->getModelLocationType(), p->getModelPath() };
+        const auto playingName = p->getModelDisplayName();
         p->setStateInformation (state.getData(), (int) state.getSize());
         ASSERT_TRUE (p->isModelMissing());
+        EXPECT_EQ (p->getMissingModelName(), named.path.fromLastOccurrenceOf ("/", false, false));
+        // what plays is named as what plays: the model that was there, under its own name
         EXPECT_TRUE (sameSound (modelBytes (p->getAudioModel()), sound));
+        EXPECT_EQ ((ModelReference { p->getModelLocationType(), p->getModelPath() }), playing);
+        EXPECT_EQ (p->getModelDisplayName(), playingName);
 
         // the project saved again while the model is away names it still, and reopens asking for it
         const auto again = stateOf (*p);
@@ -223,9 +233,23 @@ TEST_F (ModelReferences, AModelThatCannotBeFoundStaysNamedUntilItIsReplaced)
         EXPECT_EQ (q->getMissingModelPath(), p->getMissingModelPath());
     }
 
-    // what replaces the missing reference
+    // what ends the mark: a model located or loaded, a new model, and a host's project of its own
+    // (it names no model, or one that loads); a patch naming no model is settings within the
+    // project that still waits for its model
     const auto found = writeUserModel ("Found.vemodel");
     const auto other = writeUserModel ("Other.vemodel");
+    const auto stateNaming = [this] (const std::function<void (P&)>& prepare, bool asPatch) {
+        auto source = makeProcessor();
+        prepare (*source);
+        juce::MemoryBlock block;
+        source->saveState (block, asPatch);
+        return block;
+    };
+    const auto noModelState = stateNaming ([] (P& s) { s.markModelUnnamed(); }, false);
+    const auto noModelPatch = stateNaming ([] (P& s) { s.markModelUnnamed(); }, true);
+    const auto otherState = stateNaming ([&] (P& s) { ASSERT_TRUE (s.loadModelFile (other, P::userModel)); }, false);
+    const ModelReference missing { P::userModel, "Lost/Choir.vemodel" };
+    const ModelReference playingModel { -1, "the model that plays" };
     const struct { const char* name; std::function<void (P&)> act; ModelReference expected; } replacements[] = {
         { "located", [&] (P& p) { dialogs->nextFile = found; p.locateMissingModel(); },
           { P::absoluteModel, found.getFullPathName().replaceCharacter ('\\', '/') } },
@@ -233,22 +257,91 @@ TEST_F (ModelReferences, AModelThatCannotBeFoundStaysNamedUntilItIsReplaced)
           { P::userModel, "Other.vemodel" } },
         { "a new model imported", [&] (P& p) { import (p, AutomaticImport::newSorted); },
           { P::userModel, "" } },
+        { "a host state naming no model", [&] (P& p) { p.setStateInformation (noModelState.getData(), (int) noModelState.getSize()); },
+          playingModel },
+        { "a host state naming a model that loads", [&] (P& p) { p.setStateInformation (otherState.getData(), (int) otherState.getSize()); },
+          { P::userModel, "Other.vemodel" } },
+        { "a patch naming no model", [&] (P& p) { ASSERT_TRUE (p.loadState (noModelPatch.getData(), (int) noModelPatch.getSize(), true)); },
+          missing },
     };
     auto source = makeProcessor();
-    source->setModelReference (P::userModel, "Lost/Choir.vemodel");
+    source->setModelReference (missing.type, missing.path);
     const auto state = stateOf (*source);
     for (const auto& r : replacements)
     {
         SCOPED_TRACE (r.name);
         auto p = makeProcessor();
+        const ModelReference playing { p->getModelLocationType(), p->getModelPath() };
         p->setStateInformation (state.getData(), (int) state.getSize());
         ASSERT_TRUE (p->isModelMissing());
         r.act (*p);
-        EXPECT_FALSE (p->isModelMissing());
+        const auto expected = r.expected == playingModel ? playing : r.expected;
+        EXPECT_EQ (p->isModelMissing(), expected == missing);
         const auto written = referenceIn (stateOf (*p));
-        EXPECT_EQ (written.path, r.expected.path);
-        if (r.expected.path.isNotEmpty())
-            EXPECT_EQ (written.type, r.expected.type);
+        EXPECT_EQ (written.path, expected.path);
+        if (expected.path.isNotEmpty())
+            EXPECT_EQ (written.type, expected.type);
+    }
+}
+
+// A host may restore its project from a thread of its own: the locator of the missing model is
+// then taken away only by the window's next refresh, and an answer that comes first must not
+// replace what the project brought.
+TEST_F (ModelReferences, ALocatorAnsweredAfterARestoreLoadsNothing)
+{
+    const auto found = writeUserModel ("Found.vemodel");
+    auto source = makeProcessor();
+    source->setModelReference (P::userModel, "Lost/Choir.vemodel");
+    const auto state = stateOf (*source);
+
+    auto p = makeProcessor();
+    p->setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (p->isModelMissing());
+    dialogs->holdChoosers = true;
+    bool located = true;
+    p->locateMissingModel ([&located] (bool ok) { located = ok; });
+    std::thread ([&] { p->setStateInformation (state.getData(), (int) state.getSize()); }).join();
+    dialogs->answer (found);
+    EXPECT_FALSE (located);
+    EXPECT_TRUE (p->isModelMissing());
+    EXPECT_EQ (referenceIn (stateOf (*p)), (ModelReference { P::userModel, "Lost/Choir.vemodel" }));
+}
+
+// A new model belongs to no file from the moment its work starts: a host's autosave while the
+// worker replaces the model must not name the file of the model that is going away. A merge is an
+// edit of the model of its file.
+TEST_F (ModelReferences, AHostStateTakenWhileAnImportWorksNamesWhatTheImportMakes)
+{
+    const auto min = writeUserModel ("Min.vemodel");
+    const struct { const char* name; int mode; ModelReference during; } imports[] = {
+        { "New Automatic", AutomaticImport::newAutomatic, { P::userModel, "" } },
+        { "New Sorted",    AutomaticImport::newSorted,    { P::userModel, "" } },
+        { "Merge All",     AutomaticImport::mergeAll,     { P::userModel, "Min.vemodel" } },
+    };
+    for (const auto& c : imports)
+    {
+        SCOPED_TRACE (c.name);
+        auto p = makeProcessor();
+        ASSERT_TRUE (p->loadModelFile (min, P::userModel));
+        analyse (*p);
+        std::atomic<bool> working { false }, release { false };
+        p->onImportWork = [&] {
+            working = true;
+            for (int i = 0; i < 4000 && ! release; ++i)
+                juce::Thread::sleep (5);
+        };
+        ASSERT_TRUE (p->importAnalysedBucket (c.mode, {}));
+        for (int i = 0; i < 4000 && ! working; ++i)
+            juce::Thread::sleep (5);
+        const auto autosave = stateOf (*p);
+        release = true;
+        ASSERT_TRUE (posted.runUntil ([&p] { return ! p->isImporting(); }));
+
+        const auto named = referenceIn (autosave);
+        EXPECT_EQ (named.path, c.during.path);
+        if (c.during.path.isNotEmpty())
+            EXPECT_EQ (named.type, c.during.type);
+        EXPECT_EQ (referenceIn (stateOf (*p)).path, c.during.path) << "and so it stays once the work is done";
     }
 }
 
