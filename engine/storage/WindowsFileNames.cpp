@@ -20,4 +20,28 @@ bool WindowsFileNames::isUnsafeName (const juce::String& piece)
     return piece.trimCharactersAtEnd (". ").isEmpty() || piece.containsChar (':') || isReservedDeviceName (piece);
 }
 
+bool WindowsFileNames::isDeviceNamespacePath (const juce::String& path)
+{
+    // Windows reads '/' as '\' in these prefixes too: "//./pipe/x" is "\\.\pipe\x"
+    const auto p = path.replaceCharacter ('/', '\\');
+    if (p.startsWith ("\\??\\"))
+        return true;
+
+    // "\\." and "\\?" count alone or before a separator: "\\.name\share" is a server's share
+    if (! (p.startsWith ("\\\\.") || p.startsWith ("\\\\?")) || (p.length() > 3 && p[3] != '\\'))
+        return false;
+    if (p[2] == '.')
+        return true;
+
+    // a long path stays on a file system only as a drive path or as a share; "\\?\C:" alone is the volume
+    const auto rest = p.substring (4);
+    const auto drive = juce::CharacterFunctions::toUpperCase (rest[0]);
+    if (drive >= 'A' && drive <= 'Z' && rest[1] == ':' && rest[2] == '\\')
+        return false;
+    if (! rest.startsWithIgnoreCase ("UNC\\"))
+        return true;
+    const auto serverAndShare = juce::StringArray::fromTokens (rest.substring (4), "\\", "");
+    return serverAndShare.size() < 2 || serverAndShare[0].isEmpty() || serverAndShare[1].isEmpty();
+}
+
 } // namespace veltora
