@@ -2,6 +2,14 @@
 
 namespace veltora
 {
+namespace
+{
+    // a server's pipes and mail slots, not a share of files: "\\localhost\pipe\x" is "\\.\pipe\x"
+    bool isPipeShare (const juce::String& share)
+    {
+        return share.equalsIgnoreCase ("pipe") || share.equalsIgnoreCase ("mailslot");
+    }
+} // namespace
 
 bool WindowsFileNames::isReservedDeviceName (const juce::String& piece)
 {
@@ -26,10 +34,12 @@ bool WindowsFileNames::isDeviceNamespacePath (const juce::String& path)
     const auto p = path.replaceCharacter ('/', '\\');
     if (p.startsWith ("\\??\\"))
         return true;
+    if (! p.startsWith ("\\\\"))
+        return false;
 
     // "\\." and "\\?" count alone or before a separator: "\\.name\share" is a server's share
-    if (! (p.startsWith ("\\\\.") || p.startsWith ("\\\\?")) || (p.length() > 3 && p[3] != '\\'))
-        return false;
+    if (! (p[2] == '.' || p[2] == '?') || (p.length() > 3 && p[3] != '\\'))
+        return isPipeShare (juce::StringArray::fromTokens (p.substring (2), "\\", "")[1]);
     if (p[2] == '.')
         return true;
 
@@ -41,7 +51,7 @@ bool WindowsFileNames::isDeviceNamespacePath (const juce::String& path)
     if (! rest.startsWithIgnoreCase ("UNC\\"))
         return true;
     const auto serverAndShare = juce::StringArray::fromTokens (rest.substring (4), "\\", "");
-    return serverAndShare.size() < 2 || serverAndShare[0].isEmpty() || serverAndShare[1].isEmpty();
+    return serverAndShare[0].isEmpty() || serverAndShare[1].isEmpty() || isPipeShare (serverAndShare[1]);
 }
 
 } // namespace veltora

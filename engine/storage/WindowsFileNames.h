@@ -21,9 +21,10 @@ public:
 
     /** True for a path that Windows hands to a device rather than to a file system, with either
         separator: "\\.\..." (pipes, consoles, volumes), "\\?\..." unless it continues with a
-        drive path "X:\" or a share "UNC\server\share", and "\??\..." (the object manager's own
-        names). Opening one, even only to read its attributes, can already connect to a pipe, so
-        such a path must be refused before any call touches it. */
+        drive path "X:\" or a share "UNC\server\share", "\??\..." (the object manager's own
+        names), and a server's pipes and mail slots "\\server\pipe\..." (also as "\\?\UNC\...").
+        Opening one, even only to read its attributes, can already connect to a pipe, so such a path
+        must be refused before any call touches it. */
     static bool isDeviceNamespacePath (const juce::String& path);
 };
 
