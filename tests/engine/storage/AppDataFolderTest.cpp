@@ -261,10 +261,11 @@ TEST_F (AppDataFolderTest, DeviceNameInAFolderIsNotARegularFile)
     const auto dir = productFolder().getChildFile ("User Models");
     ASSERT_TRUE (dir.createDirectory());
 
-    // Windows itself takes the name for its device, in any folder
+    // Windows itself takes the name for its device in any folder (newer versions may not)
     const auto device = dir.getChildFile ("NUL");
     const auto handle = veltora::WindowsFileAccess::openForAttributes (device);
-    ASSERT_NE (handle, INVALID_HANDLE_VALUE);
+    if (handle == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "this Windows takes NUL in a folder for a plain name";
     EXPECT_EQ (GetFileType (handle), (DWORD) FILE_TYPE_CHAR);
     CloseHandle (handle);
 
