@@ -2,11 +2,15 @@
 #include "engine/storage/PathPieces.h"
 #include "engine/storage/PlatformDataRoot.h"
 #include "engine/storage/SafeFileWriter.h"
+#include "engine/storage/WindowsFileAccess.h"
 #include "engine/storage/WindowsFileNames.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
+
+#if ! JUCE_WINDOWS
+ #include <filesystem>
+#endif
 
 namespace veltora
 {
@@ -119,8 +123,26 @@ juce::MemoryBlock* AppDataFolder::readUserFile (const juce::String& relative) co
 
 bool AppDataFolder::isRegularFile (const juce::File& file)
 {
+   #if JUCE_WINDOWS
+    // The C runtime's stat, which std::filesystem asks here, refuses every "\\?\" path and calls pipes
+    // and devices regular files: Windows itself is asked. A device-namespace path is never opened,
+    // as opening one connects to a pipe.
+    if (WindowsFileNames::isDeviceNamespacePath (WindowsFileAccess::win32PathOf (file)))
+        return false;
+
+    const auto handle = WindowsFileAccess::openForAttributes (file);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+
+    BY_HANDLE_FILE_INFORMATION info {};
+    const bool regular = GetFileType (handle) == FILE_TYPE_DISK && GetFileInformationByHandle (handle, &info)
+                         && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    CloseHandle (handle);
+    return regular;
+   #else
     std::error_code error;
     return std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toStdString()), error);
+   #endif
 }
 
 void AppDataFolder::deleteMemoryBlock (juce::MemoryBlock* block) noexcept

@@ -65,7 +65,8 @@ public:
     static bool isPlainRelativePath (const juce::String& path);
 
     /** True for a regular file (after following links). A pipe, socket or device passes for a file
-        by name and size, but opening or reading one can block or never end. */
+        by name and size, but opening or reading one can block or never end. On Windows a path in the
+        device namespace (WindowsFileNames::isDeviceNamespacePath) is refused without being opened. */
     static bool isRegularFile (const juce::File& file);
 
 private:

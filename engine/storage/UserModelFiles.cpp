@@ -1,16 +1,10 @@
 #include "engine/storage/UserModelFiles.h"
 
 #include "engine/storage/AppDataFolder.h"
+#include "engine/storage/WindowsFileAccess.h"
 #include "engine/storage/WindowsFileNames.h"
 
 #if JUCE_WINDOWS
- #ifndef WIN32_LEAN_AND_MEAN
-  #define WIN32_LEAN_AND_MEAN
- #endif
- #ifndef NOMINMAX
-  #define NOMINMAX
- #endif
- #include <windows.h>
  #include <vector>
 #else
  #include <filesystem>
@@ -21,17 +15,9 @@ namespace veltora
 namespace
 {
    #if JUCE_WINDOWS
-    /** The path as Windows' own calls must be given it: juce::File names a drive's root "C:" (or
-        "\\?\C:"), which Windows reads as the drive's current folder (or the volume itself). */
-    juce::String win32PathOf (const juce::File& f)
-    {
-        const auto path = f.getFullPathName();
-        return path.endsWithChar (':') ? path + "\\" : path;
-    }
-
     bool existsOnWindows (const juce::File& f)
     {
-        return GetFileAttributesW (win32PathOf (f).toWideCharPointer()) != INVALID_FILE_ATTRIBUTES;
+        return GetFileAttributesW (WindowsFileAccess::win32PathOf (f).toWideCharPointer()) != INVALID_FILE_ATTRIBUTES;
     }
 
     /** Past the top of a path: a lone separator (the current drive's root), "\\server" or "\\?"
@@ -47,9 +33,7 @@ namespace
         short names expanded, letters in their stored case. Empty when it cannot be opened. */
     juce::File finalPathOf (const juce::File& existing)
     {
-        const auto handle = CreateFileW (win32PathOf (existing).toWideCharPointer(), 0,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const auto handle = WindowsFileAccess::openForAttributes (existing);
         if (handle == INVALID_HANDLE_VALUE)
             return {};
 

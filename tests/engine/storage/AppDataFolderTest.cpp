@@ -8,6 +8,10 @@
  #include <sys/resource.h>
 #endif
 
+#if JUCE_WINDOWS
+ #include "engine/storage/WindowsFileAccess.h"
+#endif
+
 using veltora::AppDataFolder;
 
 namespace
@@ -41,6 +45,54 @@ protected:
     juce::File root = juce::File::createTempFile ("appdata");
     AppDataFolder folder { "Veltora", "group.dunmarrow.Veltora", root };
 };
+
+#if JUCE_WINDOWS
+juce::String longPathOf (const juce::File& f)
+{
+    return R"(\\?\)" + f.getFullPathName();
+}
+
+// The server end of a named pipe, waiting for a client in the background: a client that opens the
+// pipe, even only for its attributes, ends the wait.
+class PipeServer
+{
+public:
+    explicit PipeServer (const juce::String& pipeName)
+        : pipe (CreateNamedPipeW ((R"(\\.\pipe\)" + pipeName).toWideCharPointer(),
+                                  PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr))
+    {
+        connecting.hEvent = CreateEventW (nullptr, TRUE, FALSE, nullptr);
+        waiting = pipe != INVALID_HANDLE_VALUE && connecting.hEvent != nullptr
+                  && ! ConnectNamedPipe (pipe, &connecting) && GetLastError() == ERROR_IO_PENDING;
+    }
+
+    ~PipeServer()
+    {
+        if (waiting)
+        {
+            // the system writes into `connecting` until the wait has ended
+            DWORD unused = 0;
+            CancelIoEx (pipe, &connecting);
+            GetOverlappedResult (pipe, &connecting, &unused, TRUE);
+        }
+        if (pipe != INVALID_HANDLE_VALUE)
+            CloseHandle (pipe);
+        if (connecting.hEvent != nullptr)
+            CloseHandle (connecting.hEvent);
+    }
+
+    bool isWaiting() const noexcept { return waiting; }
+    bool hasClientWithin (DWORD milliseconds) const
+    {
+        return WaitForSingleObject (connecting.hEvent, milliseconds) == WAIT_OBJECT_0;
+    }
+
+private:
+    HANDLE pipe;
+    OVERLAPPED connecting {};
+    bool waiting = false;
+};
+#endif
 } // namespace
 
 TEST_F (AppDataFolderTest, NamesTheProductFolderWithoutCreatingIt)
@@ -167,9 +219,14 @@ TEST_F (AppDataFolderTest, ReadUserFileReturnsWholeFilesOnly)
         { "Empty/e.bin", "" },
         { "Folder", nullptr },
         { "missing.bin", nullptr },
+       #if JUCE_WINDOWS
+        { longPathOf (file), "patch" }, // a long path, as Windows itself writes paths past 260 characters
+        { longPathOf (productFolder().getChildFile ("Folder")), nullptr },
+       #endif
     };
     for (const auto& c : cases)
     {
+        EXPECT_EQ (AppDataFolder::isRegularFile (productFolder().getChildFile (c.path)), c.expected != nullptr) << c.path;
         auto* block = folder.readUserFile (c.path);
         EXPECT_EQ (block == nullptr, c.expected == nullptr) << c.path;
         if (block != nullptr && c.expected != nullptr)
@@ -195,6 +252,53 @@ TEST_F (AppDataFolderTest, PipesAreNeitherListedNorRead)
     EXPECT_EQ (listed, juce::StringArray (productFolder().getChildFile ("User Presets/a.vepatch").getFullPathName()));
     EXPECT_EQ (block, nullptr);
     AppDataFolder::deleteMemoryBlock (block);
+}
+#endif
+
+#if JUCE_WINDOWS
+TEST_F (AppDataFolderTest, DeviceNameInAFolderIsNotARegularFile)
+{
+    const auto dir = productFolder().getChildFile ("User Models");
+    ASSERT_TRUE (dir.createDirectory());
+
+    // Windows itself takes the name for its device in any folder (newer versions may not)
+    const auto device = dir.getChildFile ("NUL");
+    const auto handle = veltora::WindowsFileAccess::openForAttributes (device);
+    if (handle == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "this Windows takes NUL in a folder for a plain name";
+    EXPECT_EQ (GetFileType (handle), (DWORD) FILE_TYPE_CHAR);
+    CloseHandle (handle);
+
+    EXPECT_FALSE (AppDataFolder::isRegularFile (device));
+    auto* block = folder.readUserFile (device.getFullPathName());
+    EXPECT_EQ (block, nullptr);
+    AppDataFolder::deleteMemoryBlock (block);
+}
+
+TEST_F (AppDataFolderTest, PipeNamesAreRefusedWithoutConnecting)
+{
+    const auto name = "veltora-" + juce::String::toHexString (juce::Random().nextInt64()) + ".vemodel";
+    const PipeServer server (name);
+    ASSERT_TRUE (server.isWaiting());
+
+    for (const auto& path : { R"(\\.\pipe\)" + name, "//./pipe/" + name, R"(\\?\pipe\)" + name,
+                              R"(\\?\GLOBALROOT\Device\NamedPipe\)" + name, R"(\??\pipe\)" + name })
+    {
+        // as a stored path becomes a juce::File (which drops the '.' of "\\.\"), and as it is written
+        for (const auto& file : { juce::File (path), juce::File::createFileWithoutCheckingPath (path) })
+            EXPECT_FALSE (AppDataFolder::isRegularFile (file)) << file.getFullPathName();
+        auto* block = folder.readUserFile (path);
+        EXPECT_EQ (block, nullptr) << path;
+        AppDataFolder::deleteMemoryBlock (block);
+    }
+    EXPECT_FALSE (server.hasClientWithin (0));
+
+    // the server does see a client that opens the pipe for its attributes only
+    const auto client = veltora::WindowsFileAccess::openForAttributes (
+        juce::File::createFileWithoutCheckingPath (R"(\\.\pipe\)" + name));
+    ASSERT_NE (client, INVALID_HANDLE_VALUE);
+    CloseHandle (client);
+    EXPECT_TRUE (server.hasClientWithin (10000));
 }
 #endif
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#if JUCE_WINDOWS
+ #ifndef WIN32_LEAN_AND_MEAN
+  #define WIN32_LEAN_AND_MEAN
+ #endif
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+
+namespace veltora
+{
+
+/** Windows' own file calls, given paths as they expect them. */
+namespace WindowsFileAccess
+{
+    /** The path as Windows' own calls must be given it: juce::File names a drive's root "C:" (or
+        "\\?\C:"), which Windows reads as the drive's current folder (or the volume itself). */
+    juce::String win32PathOf (const juce::File& f);
+
+    /** f opened for its attributes only, links and junctions followed: nothing is read and every
+        sharing mode is granted, so no other program is locked out. INVALID_HANDLE_VALUE when it
+        cannot be opened; the caller closes the handle. A pipe opened this way sees a client. */
+    HANDLE openForAttributes (const juce::File& f);
+} // namespace WindowsFileAccess
+
+} // namespace veltora
+#endif
