@@ -333,9 +333,9 @@ private:
     int missingModelType = factoryModel;
     juce::String missingModelReference;
     void forgetMissingModel();
-    /** Bumped whenever what plays or what a state names changes (state and model loads, a new
-        model, a save under a name): a question asked about the model before no longer applies.
-        Any thread may bump it (a host may load its state off the message thread). */
+    /** Bumped whenever another model or state comes (state and model loads, a new model): a
+        question asked about the model before no longer applies. Any thread may bump it (a host
+        may load its state off the message thread). */
     std::atomic<uint32_t> modelQuestionEpoch { 0 };
     /** Closes the dialogs about the model that plays (the locator of a missing model) unanswered;
         whatever is answered in them afterwards is dropped. */
