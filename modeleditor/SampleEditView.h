@@ -207,7 +207,7 @@ private:
     /** Asks whether to save an unsaved model before an import; then runs `import`. */
     void askBeforeImport (std::function<void()> import);
     /** The end of an automatic import: the dialog closes and the row shows the new zones. */
-    void importFinished (bool newModel);
+    void importFinished();
     void writeModelTo (const juce::File& target);
     MarluneAudioProcessor* getProcessor() const;
     juce::Image image (const char* name) const;

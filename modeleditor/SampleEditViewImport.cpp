@@ -185,8 +185,6 @@ void SampleEditView::importWaves (int mode, Marlune::Bucket*)
     undoStateChanged (&undoManager);
     stopPlaying();
 
-    const bool newModel = mode == AutomaticImport::newAutomatic || mode == AutomaticImport::newSorted
-                       || mode == 2;
     if (isAutomatic (mode))
     {
         // the model's name and saved state are the processor's to change: a new model is unnamed
@@ -198,12 +196,12 @@ void SampleEditView::importWaves (int mode, Marlune::Bucket*)
         activityDialog.showWithIndicator ("Working", "Importing waves to __Audio Model__", &activityIndicator, {}, {});
 
         juce::Component::SafePointer<SampleEditView> page (this);
-        if (! processor->importAnalysedBucket (mode, [page, newModel] {
+        if (! processor->importAnalysedBucket (mode, [page] {
                 if (page != nullptr)
-                    page->importFinished (newModel);
+                    page->importFinished();
             }))
-            importFinished (false);
-        else if (newModel && ! processor->modelHasFile && delegate != nullptr)
+            importFinished();
+        else if (AutomaticImport::makesNewModel (mode) && ! processor->modelHasFile && delegate != nullptr)
             delegate->showUnnamedModel();   // the model that was there is being replaced
         return;
     }
@@ -219,15 +217,13 @@ void SampleEditView::importWaves (int mode, Marlune::Bucket*)
     refreshBuckets();
 }
 
-void SampleEditView::importFinished (bool newModel)
+void SampleEditView::importFinished()
 {
     activityDialog.clear();
     activityDialog.dismiss();
     bucketsManager.setFrozen (false);
     refreshBuckets();
     auto* processor = getProcessor();
-    if (newModel && processor != nullptr && ! processor->modelHasFile && delegate != nullptr)
-        delegate->showUnnamedModel();
 
     // the import's completion says what was added when a full bucket turned waves away
     if (processor != nullptr)

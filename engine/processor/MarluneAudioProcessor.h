@@ -356,9 +356,9 @@ private:
     std::thread importWorker;
     Marlune::Bucket* importingBucket = nullptr;
     bool importSuspended = false;
-    /** What the worker's model work did to the model; written by the worker, read after it is joined. */
-    enum class ImportOutcome { unchanged, newModel, merged };
-    ImportOutcome importOutcome = ImportOutcome::unchanged;
+    /** A merge placed waves: an unsaved edit of the model (a new model is unnamed as its work
+        starts). Written by the worker, read after it is joined. */
+    bool importMergedWaves = false;
     std::function<void()> importCompletion;
 
     ModelOperations::ImportCounts importCounts;   // written by the worker, read after it is joined

@@ -43,7 +43,7 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
     std::lock_guard<std::mutex> lock (importMutex);
     importSuspended = true;
     importingBucket = bucket;
-    importOutcome = ImportOutcome::unchanged;
+    importMergedWaves = false;
     importCompletion = std::move (onDone);
 
     juce::WeakReference<MarluneAudioProcessor> self (this);
@@ -83,13 +83,9 @@ bool MarluneAudioProcessor::importAnalysedBucket (int mode, std::function<void()
 
 void MarluneAudioProcessor::runImport (int mode, Marlune::Bucket& bucket)
 {
-    // a refused new model, or a merge that placed nothing, leaves the model as it was
-    if (! AutomaticImport::run (audioModel, mode, bucket, &importCounts))
-        importOutcome = ImportOutcome::unchanged;
-    else if (AutomaticImport::makesNewModel (mode))
-        importOutcome = ImportOutcome::newModel;
-    else
-        importOutcome = importCounts.placed > 0 ? ImportOutcome::merged : ImportOutcome::unchanged;
+    // a merge that placed nothing leaves the model as it was
+    importMergedWaves = AutomaticImport::run (audioModel, mode, bucket, &importCounts)
+                     && ! AutomaticImport::makesNewModel (mode) && importCounts.placed > 0;
 }
 
 void MarluneAudioProcessor::setImportCompletion (std::function<void()> onDone)
@@ -127,11 +123,9 @@ void MarluneAudioProcessor::waitForImport()
     importingBucket = nullptr;
     // commands recorded against the model before the import no longer match it
     noteModelReplaced();
-    // the model's name and saved state change only with the model: a new model belongs to no file
-    // (marked so already as its work started), a merge is an unsaved edit
-    if (importOutcome == ImportOutcome::newModel)
-        markModelUnnamed();
-    else if (importOutcome == ImportOutcome::merged)
+    // the saved state changes only with the model (a new model was marked unnamed as its work
+    // started): a merge that placed waves is an unsaved edit
+    if (importMergedWaves)
         modelHasUnsavedChanges = true;
     suspender.resume();
 }

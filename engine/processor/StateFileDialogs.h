@@ -48,7 +48,6 @@ public:
     void closeAll()
     {
         openSince = std::make_shared<bool> (true);
-        modelOpenSince = std::make_shared<bool> (true);
         closeOpenDialogs (Subject::general);
     }
 
@@ -75,13 +74,11 @@ private:
     template <typename... Args>
     std::function<void (Args...)> untilClosed (std::function<void (Args...)> done, Subject subject) const
     {
-        std::weak_ptr<bool> aboutModel;
-        if (subject == Subject::playingModel)
-            aboutModel = modelOpenSince;
-        return [open = std::weak_ptr<bool> (openSince), aboutModel, subject, done = std::move (done)] (Args... args)
+        return [open = std::weak_ptr<bool> (openSince),
+                subjectOpen = std::weak_ptr<bool> (subject == Subject::playingModel ? modelOpenSince : openSince),
+                done = std::move (done)] (Args... args)
         {
-            const bool closed = open.expired() || (subject == Subject::playingModel && aboutModel.expired());
-            if (! closed && done)
+            if (! open.expired() && ! subjectOpen.expired() && done)
                 done (args...);
         };
     }
