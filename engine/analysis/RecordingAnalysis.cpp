@@ -140,9 +140,9 @@ RecordingAnalysis::Outcome RecordingAnalysis::analyseSignal (std::vector<float>&
         if (outcome.gatedLength < minGatedLength)
         {
             outcome.status = Status::noPitchedSound;
-            if (WaveAnalyzer::isBelowSilenceFloor (analyzer.getLastPeak()))
-                outcome.reason = "silent (its loudest sample is below " + juce::String ((int) WaveAnalyzer::silenceFloorDb)
-                               + " dBFS)";
+            if (WaveAnalyzer::isBelowSilenceFloor (analyzer.getLastLevel()))
+                outcome.reason = "silent (its loudest sample, its DC offset aside, is below "
+                               + juce::String ((int) WaveAnalyzer::silenceFloorDb) + " dBFS)";
             else if (outcome.gatedLength == 0)
                 outcome.reason = "silent (nothing passes the level gate)";
             else

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 bool WaveAnalyzer::shouldStop() noexcept
@@ -19,10 +20,10 @@ bool WaveAnalyzer::shouldStop() noexcept
     return cancelFlag != nullptr && cancelFlag->load (std::memory_order_relaxed);
 }
 
-bool WaveAnalyzer::isBelowSilenceFloor (float peak) noexcept
+bool WaveAnalyzer::isBelowSilenceFloor (float level) noexcept
 {
     static const float floorGain = std::pow (10.0f, silenceFloorDb / 20.0f);
-    return ! (peak >= floorGain);
+    return ! (level >= floorGain);
 }
 
 /*  Preparation: the recording is normalised to its peak, high-passed at 60 Hz to remove rumble
@@ -34,7 +35,7 @@ std::optional<std::vector<float>> WaveAnalyzer::prepare (float* source, int numS
                                                          float highPassHz, float gateDb, float lowPassHz)
 {
     enterStage ("prepare");
-    lastPeak = 0.0f;
+    lastLevel = 0.0f;
     std::vector<float> gated;
     if (source == nullptr || numSamples <= 0 || ! (sampleRate > 0.0f))
         return gated;
@@ -52,17 +53,33 @@ std::optional<std::vector<float>> WaveAnalyzer::prepare (float* source, int numS
         return true;
     };
 
-    float peak = 0.0f;
+    // (a sample that is not a number is passed over, as the peak always passed it over)
+    float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
+    double sum = 0.0;
+    int64_t summed = 0;
     if (! eachPart ([&] (int start, int n) {
             for (int i = start; i < start + n; ++i)
-                peak = std::max (peak, std::abs (source[i]));
+            {
+                const float x = source[i];
+                lowest = std::min (lowest, x);
+                highest = std::max (highest, x);
+                if (std::isfinite (x))
+                {
+                    sum += (double) x;
+                    ++summed;
+                }
+            }
         }))
         return std::nullopt;
+    const float peak = std::max (-lowest, highest);
 
-    // an all-zero or nearly silent recording has nothing to normalise: brought up to full scale,
-    // its dither would pass the gate and be cut into cycles of noise
-    lastPeak = peak;
-    if (isBelowSilenceFloor (peak) || ! std::isfinite (peak))
+    // An all-zero or nearly silent recording has nothing to normalise: brought up to full scale, its
+    // dither would pass the gate and be cut into cycles of noise. It is judged without its DC offset,
+    // which the high-pass removes anyway: a muted input with a small offset is as silent as one
+    // without, while a quiet note riding on the same offset is not.
+    const auto mean = summed > 0 ? (float) (sum / (double) summed) : 0.0f;
+    lastLevel = std::max (highest - mean, mean - lowest);
+    if (isBelowSilenceFloor (lastLevel) || ! std::isfinite (peak))
         return gated;
 
     const float scale = 1.0f / peak;

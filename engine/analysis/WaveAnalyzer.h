@@ -33,13 +33,13 @@ public:
     static constexpr int minGatedLength = 1024;
     /** Cycles longer than this are not single cycles of anything playable; they are dropped. */
     static constexpr int maxCycleLength = 8192;
-    /** A recording whose loudest sample lies below this holds nothing to analyse: far below any
-        real recording, it is digital silence or the dither of a muted input (about -90 dBFS), and
-        normalised its noise would pass the gate as if it were sound. A real instrument recorded
-        quietly (-40 dBFS) is well above it. */
+    /** A recording whose loudest sample, its DC offset aside, lies below this holds nothing to
+        analyse: far below any real recording, it is digital silence or the dither of a muted input
+        (about -90 dBFS), and normalised its noise would pass the gate as if it were sound. A real
+        instrument recorded quietly (-40 dBFS) is well above it. */
     static constexpr float silenceFloorDb = -70.0f;
-    /** True for a loudest sample below silenceFloorDb, or one that is not a number. */
-    static bool isBelowSilenceFloor (float peak) noexcept;
+    /** True for a level below silenceFloorDb, or one that is not a number. */
+    static bool isBelowSilenceFloor (float level) noexcept;
 
     std::atomic<bool> stopRequested { false };
 
@@ -59,12 +59,13 @@ public:
         samples); a seam for tests that count how far a cancelled read went. */
     std::function<void()> onReadBlock;
 
-    /** The loudest sample of the recording `prepare` was last given, before it was normalised. */
-    float getLastPeak() const noexcept { return lastPeak; }
+    /** How far the recording `prepare` was last given strays from its mean (its DC offset) at its
+        loudest, before it was normalised: the level judged against silenceFloorDb. */
+    float getLastLevel() const noexcept { return lastLevel; }
 
     /** Normalises `source` in place, high-passes it, and keeps the samples whose low-passed level
-        passes the gate: none of them when its loudest sample is below silenceFloorDb. None when
-        stopped. */
+        passes the gate: none of them when, its DC offset aside, its loudest sample is below
+        silenceFloorDb. None when stopped. */
     std::optional<std::vector<float>> prepare (float* source, int numSamples, float sampleRate,
                                                float highPassHz, float gateDb, float lowPassHz);
 
@@ -84,7 +85,7 @@ private:
     void enterStage (const char* name) { if (onStage) onStage (name); }
 
     const std::atomic<bool>* cancelFlag = nullptr;
-    float lastPeak = 0.0f;
+    float lastLevel = 0.0f;
     int trackingThreads = 0;
     WorkerThreads::Starter threadStarter;
 };

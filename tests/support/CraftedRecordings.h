@@ -57,6 +57,26 @@ inline std::vector<float> dither (double rate, double seconds)
     return s;
 }
 
+/** The signal shifted by a DC offset, as a muted input with an offset records it. */
+inline std::vector<float> withOffset (std::vector<float> s, float offset)
+{
+    for (auto& v : s)
+        v += offset;
+    return s;
+}
+
+/** A falling saw of the given peak level. */
+inline std::vector<float> saw (double hz, double rate, double seconds, float level)
+{
+    std::vector<float> s ((size_t) (rate * seconds));
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        const double phase = hz * (double) i / rate;
+        s[i] = level * (float) (1.0 - 2.0 * (phase - std::floor (phase)));
+    }
+    return s;
+}
+
 struct Recording
 {
     const char* name;
@@ -103,6 +123,9 @@ struct Recordings
                                                                                                           S::noPitchedSound, F::none },
             { "0.2 s of dither",    writeWav (at ("dither-short.wav"), dither (44100.0, 0.2), 44100.0), S::noPitchedSound, F::none },
             { "3 s of dither",      writeWav (at ("dither.wav"), dither (44100.0, 3.0), 44100.0),       S::noPitchedSound, F::none },
+            // -60 dBFS of offset under it: the loudest sample is far above the floor, the sound is not
+            { "3 s of dither on a DC offset", writeWav (at ("dither-offset.wav"), withOffset (dither (48000.0, 3.0), 0.001f), 48000.0),
+                                                                                                          S::noPitchedSound, F::none },
             { "not an audio file",  notAudio,                                                             S::unreadable, F::notAudio },
             { "folder named .wav",  folderNamedWav,                                                       S::unreadable, F::notAFile },
             { "no such file",       at ("missing.wav"),                                                   S::unreadable, F::missing },

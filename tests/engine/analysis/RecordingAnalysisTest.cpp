@@ -108,16 +108,28 @@ TEST (RecordingAnalysis, FilesOfEveryFormatAndShape)
 }
 
 // The floor under which a recording counts as silent lies far below a real instrument recorded
-// quietly: at -40 dBFS it gives the cycles it gives at full level.
+// quietly: at -40 dBFS it gives the cycles it gives at full level, also on the DC offset that
+// leaves a muted input's dither silent.
 TEST (RecordingAnalysis, AQuietRecordingIsAnalysedAsALoudOne)
 {
     const crafted::TempFolder temp;
-    const auto loud = analyse (crafted::writeWav (temp.folder.getChildFile ("loud.wav"), crafted::sine (220.0, 44100.0, 1.0, 0.5f), 44100.0));
-    const auto quiet = analyse (crafted::writeWav (temp.folder.getChildFile ("quiet.wav"), crafted::sine (220.0, 44100.0, 1.0, 0.01f), 44100.0));
-    ASSERT_EQ (loud.status, RecordingAnalysis::Status::succeeded);
-    ASSERT_EQ (quiet.status, RecordingAnalysis::Status::succeeded);
-    EXPECT_EQ (quiet.cycles.size(), loud.cycles.size());
-    EXPECT_NEAR (medianFrequency (quiet), medianFrequency (loud), 1.0);
+    // (name, rate, the quiet recording, the same at full level, how many cycles more or fewer it may
+    // give: the offset's step at the start leaves a short transient after the high-pass)
+    const struct { const char* name; double rate; std::vector<float> quiet, loud; int cyclesApart; } cases[] = {
+        { "sine", 44100.0, crafted::sine (220.0, 44100.0, 1.0, 0.01f), crafted::sine (220.0, 44100.0, 1.0, 0.5f), 0 },
+        { "saw on a DC offset", 48000.0, crafted::withOffset (crafted::saw (220.0, 48000.0, 1.0, 0.01f), 0.001f),
+          crafted::saw (220.0, 48000.0, 1.0, 0.5f), 4 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto loud = analyse (crafted::writeWav (temp.folder.getChildFile ("loud.wav"), c.loud, c.rate));
+        const auto quiet = analyse (crafted::writeWav (temp.folder.getChildFile ("quiet.wav"), c.quiet, c.rate));
+        ASSERT_EQ (loud.status, RecordingAnalysis::Status::succeeded);
+        ASSERT_EQ (quiet.status, RecordingAnalysis::Status::succeeded);
+        EXPECT_NEAR ((double) quiet.cycles.size(), (double) loud.cycles.size(), (double) c.cyclesApart);
+        EXPECT_NEAR (medianFrequency (quiet), medianFrequency (loud), 1.0);
+    }
 }
 
 TEST (RecordingAnalysis, UnreadableFilesFail)
