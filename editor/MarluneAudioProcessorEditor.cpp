@@ -3,7 +3,10 @@
 #include "engine/params/ParameterTable.h"
 #include "engine/processor/MarluneAudioProcessor.h"
 #include "engine/storage/AppDataFolder.h"
+#include "engine/storage/PathPieces.h"
 #include "engine/synth/SynthesiserVoiceExt.h"
+
+#include <tuple>
 
 namespace
 {
@@ -624,9 +627,17 @@ void MarluneAudioProcessorEditor::showUnsavedModelNotice()
 
 void MarluneAudioProcessorEditor::showMissingModelDialog()
 {
+    auto missing = marluneProcessor.getMissingModelName();
+    auto playing = marluneProcessor.getModelDisplayName();
+    // a copy of the same name from another folder plays: the folders tell the two files apart
+    const auto playingFile = marluneProcessor.resolveModelPath (marluneProcessor.getModelPath(),
+                                                                marluneProcessor.getModelLocationType());
+    if (marluneProcessor.modelHasFile && playingFile != juce::File() && missing.equalsIgnoreCase (playing))
+        std::tie (missing, playing) = veltora::PathPieces::distinctEnds (marluneProcessor.getMissingModelPath(),
+                                                                         playingFile.getFullPathName());
+
     juce::Component::SafePointer<MarluneAudioProcessorEditor> safeThis (this);
-    dialog.show ("**Missing File**", "Can't find __Audio Model__ file " + marluneProcessor.getMissingModelName() + ". "
-                                         + marluneProcessor.getModelDisplayName() + " plays in its place.",
+    dialog.show ("**Missing File**", "Can't find __Audio Model__ file " + missing + ". " + playing + " plays in its place.",
                  locateOptions, [safeThis] (int result)
     {
         if (result != 0 || safeThis == nullptr)

@@ -17,4 +17,16 @@ juce::String PathPieces::last (const juce::String& path)
     return path.substring (cut + 1);
 }
 
+std::pair<juce::String, juce::String> PathPieces::distinctEnds (const juce::String& a, const juce::String& b)
+{
+    const auto piecesOfA = split (a), piecesOfB = split (b);
+    const auto end = [] (const juce::StringArray& pieces, int count) {
+        return juce::StringArray (pieces.strings.end() - count, count).joinIntoString (juce::File::getSeparatorString());
+    };
+    for (int count = 1; count <= juce::jmin (piecesOfA.size(), piecesOfB.size()); ++count)
+        if (! piecesOfA[piecesOfA.size() - count].equalsIgnoreCase (piecesOfB[piecesOfB.size() - count]))
+            return { end (piecesOfA, count), end (piecesOfB, count) };
+    return { a, b };
+}
+
 } // namespace veltora

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <utility>
+
 namespace veltora
 {
 
@@ -16,6 +18,12 @@ public:
 
     /** The text after the last separator; the whole text without one. */
     static juce::String last (const juce::String& path);
+
+    /** The shortest ends of two paths, in whole pieces counted from the last, that tell them apart
+        ("Pads/Soft.vemodel" and "Leads/Soft.vemodel"), joined by the platform's separator. Pieces
+        are compared regardless of case, as Windows names files. Where one path ends with the other,
+        only the whole paths can tell them apart, and they are returned as they are. */
+    static std::pair<juce::String, juce::String> distinctEnds (const juce::String& a, const juce::String& b);
 };
 
 } // namespace veltora

@@ -296,6 +296,41 @@ TEST_F (ModelFiles, SaveOnAModelWithoutAFileAsksForItsName)
     EXPECT_EQ (stateblock::modelReference (state)->path, juce::String ("Named.vemodel"));
 }
 
+// The model that plays may be a copy, of the same name, of the file the project misses: the
+// "Missing File" dialog then names the folders that tell the two apart.
+TEST_F (ModelFiles, TheMissingFileDialogTellsTwoFilesOfOneNameApart)
+{
+    using P = MarluneAudioProcessor;
+    const auto copy = writeModel (userModels().getChildFile ("MySaw.vemodel"));
+    const auto padsCopy = writeModel (userModels().getChildFile ("Pads/MySaw.vemodel"));
+    const auto desktop = productFolder().getSiblingFile ("Desktop").getChildFile ("MySaw.vemodel");
+    const auto shown = [] (const char* path) { return juce::String (path).replaceCharacter ('/', juce::File::getSeparatorChar()); };
+    // (the model that plays; the reference of the one missing; the names the dialog gives both)
+    const struct { juce::File playing; stateblock::ModelReference missing; juce::String missingName, playingName; } cases[] = {
+        { copy,     { P::absoluteModel, desktop.getFullPathName() }, shown ("Desktop/MySaw.vemodel"), shown ("User Models/MySaw.vemodel") },
+        { padsCopy, { P::userModel, "Leads/MySaw.vemodel" },         shown ("Leads/MySaw.vemodel"),   shown ("Pads/MySaw.vemodel") },
+        { padsCopy, { P::userModel, "Leads/mysaw.vemodel" },         shown ("Leads/mysaw.vemodel"),   shown ("Pads/MySaw.vemodel") },
+        { copy,     { P::userModel, "Leads/Other.vemodel" },         "Other.vemodel",                 "MySaw.vemodel" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.missing.path);
+        juce::MemoryBlock missingState;
+        {
+            P source;
+            source.setModelReference (c.missing.type, c.missing.path);
+            source.getStateInformation (missingState);
+        }
+        ASSERT_TRUE (processor->loadModelFile (c.playing, P::userModel));
+        processor->setStateInformation (missingState.getData(), (int) missingState.getSize());
+        deliverChangeMessage();
+        ASSERT_EQ (dialogTitle (editor->getDialog()), "Missing File");
+        EXPECT_EQ (editor->getDialog().getMessage().getText(),
+                   "Can't find Audio Model file " + c.missingName + ". " + c.playingName + " plays in its place.");
+        answer (editor->getDialog(), 1);   // "Cancel"
+    }
+}
+
 // A host restores a project, or a preset is loaded, while the page asks something about the model:
 // the question goes unanswered with the model it was about, only the window's own dialog for the
 // new state shows, and every view names the model that now plays.

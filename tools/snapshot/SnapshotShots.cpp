@@ -30,6 +30,19 @@ namespace
         scene.deliverChangeMessage();
     }
 
+    /** The state misses a model of which a copy of the same name from another folder plays: the
+        dialog names both folders. */
+    void loseAModelOfTheSameName (SnapshotScene& scene)
+    {
+        auto& processor = scene.getProcessor();
+        const auto copy = processor.getAppDataFolder().getUserRoot().getChildFile ("User Models/Choir.vemodel");
+        copy.deleteFile();
+        if (std::unique_ptr<juce::FileOutputStream> out (copy.createOutputStream()); out != nullptr)
+            processor.getAudioModel().writeToStream (*out);
+        processor.loadModelFile (copy, MarluneAudioProcessor::userModel);
+        loseTheModel (scene);
+    }
+
     /** A host project saved while its model had no file: the window says which model plays. */
     void restoreAProjectWithAnUnsavedModel (SnapshotScene& scene)
     {
@@ -312,6 +325,8 @@ namespace
         { "preset-browser", "the preset bar clicked: the browser open on the factory presets", openPresetBrowser },
         { "preset-browser-user", "the browser on the user presets, one of them loaded", openUserPresets },
         { "missing-model", "the dialog for a state whose sound model is missing", loseTheModel },
+        { "missing-model-same-name", "the same dialog while a copy of the missing model from another folder plays",
+          loseAModelOfTheSameName },
         { "unsaved-model", "the notice for a project whose sound model was never saved", restoreAProjectWithAnUnsavedModel },
         { "model-page", "the model editor on a model of several zones, one chosen and part selected", openModelPage },
         { "model-curve", "the model editor with the chosen zone's curve pop-up open", openCurvePopup },

@@ -26,3 +26,28 @@ TEST (PathPieces, TheProductsSlashAndThePlatformsSeparatorDivide)
         EXPECT_EQ (PathPieces::last (c.text), windows ? c.windowsLast : c.otherLast);
     }
 }
+
+TEST (PathPieces, TwoPathsAreToldApartByTheirShortestDistinctEnds)
+{
+    // written with '/', which divides on every platform; the ends come joined by the platform's
+    // separator; (path a, path b, end of a, end of b)
+    const struct { const char* a; const char* b; const char* endOfA; const char* endOfB; } cases[] = {
+        { "/x/User Models/Soft.vemodel", "/y/Lost/Soft.vemodel",          "User Models/Soft.vemodel", "Lost/Soft.vemodel" },
+        { "/x/Pads/Soft.vemodel",        "/y/Leads/soft.VEMODEL",         "Pads/Soft.vemodel",        "Leads/soft.VEMODEL" },
+        { "/a/Pads/Soft.vemodel",        "/b/PADS/Soft.vemodel",          "a/Pads/Soft.vemodel",      "b/PADS/Soft.vemodel" },
+        { "/x/Soft.vemodel",             "/x/Hard.vemodel",               "Soft.vemodel",             "Hard.vemodel" },
+        // one ends with the other, or both are the same: nothing short tells them apart
+        { "/x/Pads/Soft.vemodel",        "Pads/Soft.vemodel",             "/x/Pads/Soft.vemodel",     "Pads/Soft.vemodel" },
+        { "/x/Soft.vemodel",             "/x/Soft.vemodel",               "/x/Soft.vemodel",          "/x/Soft.vemodel" },
+        { "Soft.vemodel",                "",                              "Soft.vemodel",             "" },
+    };
+    const auto platform = [] (const char* path) { return juce::String (path).replaceCharacter ('/', juce::File::getSeparatorChar()); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.a) + " | " + c.b);
+        const auto [endOfA, endOfB] = PathPieces::distinctEnds (c.a, c.b);
+        const bool whole = juce::String (c.endOfA) == c.a;
+        EXPECT_EQ (endOfA, whole ? juce::String (c.endOfA) : platform (c.endOfA));
+        EXPECT_EQ (endOfB, whole ? juce::String (c.endOfB) : platform (c.endOfB));
+    }
+}
