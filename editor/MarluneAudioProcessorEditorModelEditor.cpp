@@ -120,8 +120,9 @@ void MarluneAudioProcessorEditor::deleteModelFile (const juce::String& path)
             return;
         if (loaded)
         {
-            // the model stays playable but belongs to no file now
-            p.markModelUnnamed();
+            // the model stays playable but belongs to no file now; a project's missing model is
+            // still the one its state asks for
+            p.markModelFileDeleted();
             editor->showModelName();
         }
         editor->modelFileBrowser.getFileBrowser().refresh();

@@ -247,10 +247,14 @@ public:
         modelHasFile = true;
         forgetMissingModel();
     }
-    /** The sound model belongs to no file any more (a new model made from a recording, its file
-        deleted): a saved state names none, the windows call it "Unnamed.vemodel", and it counts as
-        unsaved. A missing model's reference goes with it. */
+    /** A new model (made from a recording) replaces the project's: it belongs to no file, so a
+        saved state names none, the windows call it "Unnamed.vemodel", and it counts as unsaved. A
+        missing model's reference goes with it. */
     void markModelUnnamed();
+    /** The file of the model that plays was deleted: the model plays on, unnamed and unsaved, as
+        after markModelUnnamed. A deletion is neither a load, a locate nor a save, so a project's
+        missing model stays named, and a state saved afterwards still asks for it. */
+    void markModelFileDeleted();
     static constexpr const char* unnamedModelName = "Unnamed.vemodel";
     /** The name of the model that plays: its file's name, or "Unnamed.vemodel" while it has none.
         A missing model never plays, so it is never this name. */

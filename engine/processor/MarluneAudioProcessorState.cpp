@@ -578,10 +578,15 @@ void MarluneAudioProcessor::expireModelQuestions()
 
 void MarluneAudioProcessor::markModelUnnamed()
 {
-    unsavedModelNotice = false;
-    modelPath = {};
+    markModelFileDeleted();
     forgetMissingModel();
     expireModelQuestions();
+}
+
+void MarluneAudioProcessor::markModelFileDeleted()
+{
+    unsavedModelNotice = false;
+    modelPath = {};
     modelHasFile = false;
     modelHasUnsavedChanges = true;
 }

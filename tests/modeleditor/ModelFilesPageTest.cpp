@@ -296,6 +296,43 @@ TEST_F (ModelFiles, SaveOnAModelWithoutAFileAsksForItsName)
     EXPECT_EQ (stateblock::modelReference (state)->path, juce::String ("Named.vemodel"));
 }
 
+// Deleting the file of the model that plays is neither a load, a locate nor a save: the model plays
+// on unnamed, and the project's model that could not be found is still the one its state asks for.
+TEST_F (ModelFiles, DeletingTheModelThatPlaysKeepsTheProjectsMissingModel)
+{
+    const auto old = writeModel (userModels().getChildFile ("Old.vemodel"));
+    ASSERT_TRUE (processor->loadModelFile (old, MarluneAudioProcessor::userModel));
+    const stateblock::ModelReference lost { MarluneAudioProcessor::userModel, "Lost/Choir.vemodel" };
+    juce::MemoryBlock missingState;
+    {
+        MarluneAudioProcessor source;
+        source.setModelReference (lost.type, lost.path);
+        source.getStateInformation (missingState);
+    }
+    processor->setStateInformation (missingState.getData(), (int) missingState.getSize());
+    deliverChangeMessage();
+    ASSERT_EQ (dialogTitle (editor->getDialog()), "Missing File");
+    answer (editor->getDialog(), 1);   // "Cancel"
+
+    editor->deleteModelFile (old.getFullPathName());
+    answer (editor->getDialog(), 0);   // "Delete"
+    ASSERT_FALSE (old.exists());
+    EXPECT_FALSE (processor->modelHasFile);
+    EXPECT_EQ (editor->getModelNameLabel().getText(), "Unnamed.vemodel");
+    EXPECT_EQ (page().getModelNameLabel().getText(), "Unnamed.vemodel");
+    EXPECT_TRUE (processor->isModelMissing());
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    const auto reference = stateblock::modelReference (saved);
+    ASSERT_TRUE (reference.has_value());
+    EXPECT_EQ (*reference, lost);
+    MarluneAudioProcessor reopened;
+    reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (reopened.isModelMissing()) << "the project still asks for its model";
+    EXPECT_EQ (reopened.getMissingModelName(), juce::String ("Choir.vemodel"));
+}
+
 // The model that plays may be a copy, of the same name, of the file the project misses: the
 // "Missing File" dialog then names the folders that tell the two apart.
 TEST_F (ModelFiles, TheMissingFileDialogTellsTwoFilesOfOneNameApart)
