@@ -613,7 +613,11 @@ void MarluneAudioProcessor::locateMissingModel (std::function<void (bool)> onDon
     // a state or model that came meanwhile closes the chooser; an answer already on its way is
     // dropped here, as it would replace what came instead
     const auto askedAt = modelQuestionEpoch.load();
-    fileDialogs->chooseFileToOpen ("Locate Audio Model", folders.getUserRoot().getChildFile ("Sounds"), "*.vemodel",
+    // made when first needed, as the user's other folders are: a chooser told to start in a folder
+    // that is not there opens in the one above, with the folder's name typed in as a file name
+    const auto sounds = folders.getUserRoot().getChildFile ("Sounds");
+    sounds.createDirectory();
+    fileDialogs->chooseFileToOpen ("Locate Audio Model", sounds, "*.vemodel",
                                    [this, onDone, askedAt] (const juce::File& chosen)
                                    {
                                        bool ok = false;

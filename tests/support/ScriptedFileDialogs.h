@@ -21,6 +21,13 @@ struct ScriptedFileDialogs : public StateFileDialogs
     bool replaceAnswer = true;
     bool holdChoosers = false, holdReplaceQuestions = false;
     juce::StringArray titles, patterns, replaceQuestions, errors;
+    /** Where each chooser was told to start, and whether that was a folder as it opened. */
+    struct Start
+    {
+        juce::File folder;
+        bool wasFolder = false;
+    };
+    std::vector<Start> starts;
 
     /** How a replace question is named in `closedDialogs`. */
     static constexpr const char* replaceQuestion = "Replace files?";
@@ -62,14 +69,17 @@ struct ScriptedFileDialogs : public StateFileDialogs
     }
 
 protected:
-    void showOpenChooser (const juce::String& title, const juce::File&, const juce::String& pattern, Subject subject,
-                          FileDone done) override
+    void showOpenChooser (const juce::String& title, const juce::File& startFolder, const juce::String& pattern,
+                          Subject subject, FileDone done) override
     {
+        starts.push_back ({ startFolder, startFolder.isDirectory() });
         patterns.add (pattern);
         ask (title, subject, std::move (done));
     }
-    void showSaveChooser (const juce::String& title, const juce::File&, const juce::String&, FileDone done) override
+    void showSaveChooser (const juce::String& title, const juce::File& startFolder, const juce::String&,
+                          FileDone done) override
     {
+        starts.push_back ({ startFolder, startFolder.isDirectory() });
         ask (title, Subject::general, std::move (done));
     }
     void showReplaceQuestion (const juce::StringArray& files, std::function<void (bool)> done) override

@@ -284,6 +284,21 @@ TEST_F (ModelReferences, AModelThatCannotBeFoundStaysNamedUntilItIsReplaced)
     }
 }
 
+// The locator starts in the product folder's "Sounds", which nothing else makes: it is there, as a
+// folder, when the chooser opens, so the chooser shows its inside.
+TEST_F (ModelReferences, TheLocatorOpensInsideItsOwnFolder)
+{
+    auto p = makeProcessor();
+    const auto sounds = root.getChildFile ("Dunmarrow/Veltora/Sounds");
+    ASSERT_FALSE (sounds.exists());
+    dialogs->holdChoosers = true;
+    p->locateMissingModel();
+    ASSERT_EQ (dialogs->starts.size(), 1u);
+    EXPECT_EQ (dialogs->starts[0].folder, sounds);
+    EXPECT_TRUE (dialogs->starts[0].wasFolder);
+    dialogs->answer ({});
+}
+
 // A host may restore its project from a thread of its own: the locator of the missing model is
 // then taken away only by the window's next refresh, and an answer that comes first must not
 // replace what the project brought.
