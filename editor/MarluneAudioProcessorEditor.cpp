@@ -561,6 +561,10 @@ void MarluneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     // dismissed, not only closed: a later show must not find this one's buttons and callback
     if (dialog.isShown())
         dialog.dismiss();
+    // a state a host restored on its own thread could close no question about the model it replaced
+    marluneProcessor.closeOutdatedModelQuestions();
+    if (marluneProcessor.takeModelReplacedUnseen())
+        renderSoundModelPad();
 
     refreshPresetBar();
     refreshModulationMatrix();

@@ -232,9 +232,15 @@ void SampleEditView::dismissModelQuestions()
     if (saveAsBrowser.isShown())
         saveAsBrowser.close();
     // the import's mode chooser: a new model would replace the one that came, a merge add to it
-    if (importer.isShown())
+    if (importer.isShown() && ! isModeQuestionAboutThisModel())
         importer.close();
     importAfterSave = false;
+}
+
+bool SampleEditView::isModeQuestionAboutThisModel() const
+{
+    const auto* processor = getProcessor();
+    return processor != nullptr && processor->getModelQuestionEpoch() == modeQuestionAskedAt;
 }
 
 void SampleEditView::refreshBuckets()

@@ -87,7 +87,9 @@ public:
     void reset();
     /** A state or a model load changed the model behind the page: the questions asked about the
         previous one (saving it, overwriting a file with it, importing after it was saved, the
-        import's mode) close without acting. */
+        import's mode) close without acting. The import's mode question stays open when it was
+        asked about the model that came (a result offered after a restore, before its change
+        message). */
     void dismissModelQuestions();
     void refreshBuckets();
     /** The name label and the save button follow the processor's model. */
@@ -237,6 +239,11 @@ private:
     std::vector<DMDialog::Option> leaveUnnamedOptions, overwriteOptions;
     std::vector<DMDialog::Option> abortOptions, okOptions, importQuestionOptions;
     bool analysisCancelled = false;
+    /** The processor's model-question counter when the import's mode question was asked: the
+        answer is dropped once another model or state came (a host may restore off the message
+        thread, before the window hears of it). */
+    uint32_t modeQuestionAskedAt = 0;
+    bool isModeQuestionAboutThisModel() const;
     DMUndoManager undoManager { 5 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleEditView)

@@ -159,6 +159,8 @@ void SampleEditView::analysisFinished (Marlune::Bucket* bucket)
     if (bucket != nullptr && bucket->numWaves >= 1)
     {
         showZone (nullptr);
+        if (const auto* processor = getProcessor())
+            modeQuestionAskedAt = processor->getModelQuestionEpoch();
         importer.setAnalysedBucket (bucket);
         importer.setDelegate (this);
         importer.show();
@@ -178,7 +180,8 @@ void SampleEditView::analysisFinished (Marlune::Bucket* bucket)
 void SampleEditView::importWaves (int mode, Marlune::Bucket*)
 {
     auto* processor = getProcessor();
-    if (mode == AudiofileImporter::cancelMode || processor == nullptr)
+    // an answer about a model that another model or state replaced meanwhile reaches nothing
+    if (mode == AudiofileImporter::cancelMode || processor == nullptr || ! isModeQuestionAboutThisModel())
         return;
 
     undoManager.clear();

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class AsyncAnalyzer;
@@ -232,6 +233,13 @@ public:
         A factory or user model outside its folder is referred to as any other file. */
     bool loadModelFile (const juce::File& file, int type);
     void locateMissingModel (std::function<void (bool)> onDone = {});
+    /** Counts the states and models that came (state and model loads, a new model): a question
+        about the model asked at one count no longer applies at another. */
+    uint32_t getModelQuestionEpoch() const noexcept { return modelQuestionEpoch.load(); }
+    /** Closes, unanswered, the locator of a missing model that was asked for before another state or
+        model came; one asked for since stays open. Message thread: the window's refresh after a
+        state, as a host may restore on a thread of its own, where no dialog can be closed. */
+    void closeOutdatedModelQuestions();
     juce::String getModelFileName() const;
     void savePluginStateFiles (std::function<void (bool)> onDone = {});
     /** `onDone` receives whether a state was applied and the name to show. */
@@ -277,8 +285,13 @@ public:
         1 the model editor, 2 the model editor with its manual import open. Message thread. */
     int getModelEditorPage() const noexcept { return modelEditorPage; }
     void setModelEditorPage (int page) noexcept { modelEditorPage = juce::jlimit (0, 2, page); }
-    /** Called on the message thread whenever the sound model was replaced (the editor refreshes). */
+    /** Called on the message thread whenever the sound model was replaced (the editor refreshes).
+        A model replaced by a state restored on another thread is not told here: the window hears
+        of it from the state's change message (takeModelReplacedUnseen). */
     std::function<void()> onSoundModelChanged;
+    /** True once after a model was replaced off the message thread, where onSoundModelChanged is
+        not called. */
+    bool takeModelReplacedUnseen() noexcept { return modelReplacedUnseen.exchange (false); }
 
 private:
     void loadDefaultPatch();
@@ -344,6 +357,12 @@ private:
     /** Closes the dialogs about the model that plays (the locator of a missing model) unanswered;
         whatever is answered in them afterwards is dropped. */
     void expireModelQuestions();
+    /** The counter when the locator still open was asked for (message thread). */
+    std::optional<uint32_t> locatorAskedAt;
+    std::atomic<bool> modelReplacedUnseen { false };
+    /** The window follows a replaced model: at once on the message thread, else from the change
+        message of the state that replaced it. */
+    void tellWindowModelReplaced();
     /** The last state read named no model (it was saved while its model had no file). */
     bool stateNamedNoModel = false;
     bool unsavedModelNotice = false;

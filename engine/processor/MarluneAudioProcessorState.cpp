@@ -331,8 +331,7 @@ bool MarluneAudioProcessor::applySettingsAfterParameters (BlockReader& in, bool 
         forgetMissingModel();
         modelHasFile = true;
         modelHasUnsavedChanges = false;
-        if (onSoundModelChanged)
-            onSoundModelChanged();
+        tellWindowModelReplaced();
     }
     else
     {
@@ -539,9 +538,23 @@ bool MarluneAudioProcessor::loadModelFile (const juce::File& file, int type)
     modelHasUnsavedChanges = false;
     modelHasFile = true;
     unsavedModelNotice = false;
-    if (onSoundModelChanged)
-        onSoundModelChanged();
+    tellWindowModelReplaced();
     return true;
+}
+
+void MarluneAudioProcessor::tellWindowModelReplaced()
+{
+    // the window is touched on its own thread only; a state restored on a host's thread sends the
+    // change message the window then refreshes from
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (onSoundModelChanged)
+            onSoundModelChanged();
+    }
+    else
+    {
+        modelReplacedUnseen.store (true);
+    }
 }
 
 juce::String MarluneAudioProcessor::getModelFileName() const
@@ -572,7 +585,16 @@ void MarluneAudioProcessor::forgetMissingModel()
 void MarluneAudioProcessor::expireModelQuestions()
 {
     modelQuestionEpoch.fetch_add (1);
-    if (fileDialogs != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        closeOutdatedModelQuestions();
+}
+
+void MarluneAudioProcessor::closeOutdatedModelQuestions()
+{
+    if (! locatorAskedAt.has_value() || *locatorAskedAt == modelQuestionEpoch.load())
+        return;
+    locatorAskedAt.reset();
+    if (fileDialogs != nullptr)
         fileDialogs->closeDialogsAboutTheModel();
 }
 
@@ -613,6 +635,7 @@ void MarluneAudioProcessor::locateMissingModel (std::function<void (bool)> onDon
     // a state or model that came meanwhile closes the chooser; an answer already on its way is
     // dropped here, as it would replace what came instead
     const auto askedAt = modelQuestionEpoch.load();
+    locatorAskedAt = askedAt;
     // made when first needed, as the user's other folders are: a chooser told to start in a folder
     // that is not there opens in the one above, with the folder's name typed in as a file name
     const auto sounds = folders.getUserRoot().getChildFile ("Sounds");
@@ -620,6 +643,8 @@ void MarluneAudioProcessor::locateMissingModel (std::function<void (bool)> onDon
     fileDialogs->chooseFileToOpen ("Locate Audio Model", sounds, "*.vemodel",
                                    [this, onDone, askedAt] (const juce::File& chosen)
                                    {
+                                       if (locatorAskedAt == askedAt)
+                                           locatorAskedAt.reset();
                                        bool ok = false;
                                        if (chosen != juce::File() && modelQuestionEpoch.load() == askedAt)
                                            ok = loadModelFile (chosen, absoluteModel);

@@ -13,6 +13,8 @@
 #include "engine/commands/ModelEditCommands.h"
 #include "engine/operations/AutomaticImport.h"
 
+#include <thread>
+
 namespace
 {
     juce::File organNote()
@@ -144,6 +146,52 @@ TEST_F (ImportPage, TheModeChooserClosesWithTheModelItAskedAbout)
         EXPECT_TRUE (stateblock::sameSound (stateblock::modelBytes (model()), replaced));
         expectAudioRunning();
     }
+}
+
+// A host may restore its project on a thread of its own, before the window hears of it: a mode
+// chosen then imports nothing into the model the project brought, and the window's refresh takes the
+// question away. A result offered after a restore is about the model that came: that refresh leaves
+// its question open.
+TEST_F (ImportPage, TheModeChooserAnswersOnlyForTheModelItAskedAbout)
+{
+    juce::MemoryBlock missingState;
+    {
+        MarluneAudioProcessor source;
+        source.setModelReference (MarluneAudioProcessor::userModel, "Lost/Choir.vemodel");
+        source.getStateInformation (missingState);
+    }
+    const auto restore = [&] { processor->setStateInformation (missingState.getData(), (int) missingState.getSize()); };
+    const auto cancelMissingFile = [this] {
+        ASSERT_TRUE (editor->getDialog().isShown());
+        MouseDriver (*editor->getDialog().getOptionButton (1)).click (5, 5);   // "Cancel"
+    };
+
+    dropAndAnalyse();
+    std::thread (restore).join();
+    const auto restored = stateblock::modelBytes (model());
+    choose (AutomaticImport::newSorted);
+    EXPECT_FALSE (processor->isImporting());
+    EXPECT_FALSE (page().getActivityDialog().isShown());
+    EXPECT_TRUE (stateblock::sameSound (stateblock::modelBytes (model()), restored));
+    expectAudioRunning();
+    deliverChangeMessage();
+    cancelMissingFile();
+
+    dropAndAnalyse();
+    std::thread (restore).join();
+    deliverChangeMessage();
+    EXPECT_FALSE (page().getImporter().isShown()) << "asked before the restore";
+    cancelMissingFile();
+
+    restore();
+    dropAndAnalyse();
+    deliverChangeMessage();
+    EXPECT_TRUE (page().getImporter().isShown()) << "asked after the restore";
+    cancelMissingFile();
+    choose (AutomaticImport::newSorted);
+    ASSERT_TRUE (importEnds());
+    EXPECT_FALSE (stateblock::sameSound (stateblock::modelBytes (model()), restored));
+    expectAudioRunning();
 }
 
 TEST_F (ImportPage, AbortDuringTheAnalysisLeavesTheModelAndAudioAsTheyWere)

@@ -1,10 +1,15 @@
 // Saving, reverting, opening and deleting model files from the model page and the model browser,
 // on a real editor over the test run's own product folder.
 
+#include "editor/SimpleXYPad.h"
 #include "engine/storage/SafeFileWriter.h"
 #include "tests/editor/EditorTestFixture.h"
+#include "tests/engine/model/ModelTestSupport.h"
 #include "tests/support/GuiTestHelpers.h"
 #include "tests/support/StateBlocks.h"
+
+#include <algorithm>
+#include <thread>
 
 namespace
 {
@@ -481,6 +486,85 @@ TEST_F (ModelFiles, TheLocatorOfAMissingModelClosesWithAReplacedModel)
         EXPECT_EQ (editor->getModelNameLabel().getText(), "Next.vemodel");
         EXPECT_FALSE (processor->isModelMissing());
     }
+}
+
+// A host may restore its project on a thread of its own, where no dialog can be closed: the
+// window's refresh after it closes a locator asked for before it, so "Locate" in the dialog it shows
+// again opens the only chooser. A refresh that follows no new state or model leaves one open.
+TEST_F (ModelFiles, ARestoreOnTheHostsThreadClosesTheLocatorAtTheWindowsRefresh)
+{
+    const auto old = writeModel (userModels().getChildFile ("Old.vemodel"));
+    const auto located = writeModel (userModels().getChildFile ("Located.vemodel"));
+    ASSERT_TRUE (processor->loadModelFile (old, MarluneAudioProcessor::userModel));
+    juce::MemoryBlock missingState;
+    {
+        MarluneAudioProcessor source;
+        source.setModelReference (MarluneAudioProcessor::userModel, "Lost/Choir.vemodel");
+        source.getStateInformation (missingState);
+    }
+    dialogs->holdChoosers = true;
+    processor->setStateInformation (missingState.getData(), (int) missingState.getSize());
+    deliverChangeMessage();
+    answer (editor->getDialog(), 0);   // "Locate"
+    ASSERT_EQ (dialogs->requests.size(), 1u);
+
+    // a refresh with nothing new behind it
+    processor->sendChangeMessage();
+    deliverChangeMessage();
+    EXPECT_TRUE (dialogs->closedDialogs.isEmpty());
+    answer (editor->getDialog(), 1);   // "Cancel"
+
+    std::thread ([&] { processor->setStateInformation (missingState.getData(), (int) missingState.getSize()); }).join();
+    deliverChangeMessage();
+    EXPECT_EQ (dialogs->closedDialogs, juce::StringArray ("Locate Audio Model"));
+    ASSERT_EQ (dialogTitle (editor->getDialog()), "Missing File");
+    answer (editor->getDialog(), 0);   // "Locate" again
+    const auto stillOpen = std::count_if (dialogs->requests.begin(), dialogs->requests.end(),
+                                          [] (const auto& r) { return ! r.closed; });
+    EXPECT_EQ (stillOpen, 1) << "one chooser for one missing model";
+    dialogs->answer (located);
+    EXPECT_FALSE (processor->isModelMissing());
+    EXPECT_EQ (editor->getModelNameLabel().getText(), "Located.vemodel");
+}
+
+// A model that a project restored on the host's thread brings reaches the window at its refresh,
+// never on the host's thread: the pad pictures the new model, every label names it.
+TEST_F (ModelFiles, AModelRestoredOnTheHostsThreadReachesTheWindowAtItsRefresh)
+{
+    const auto old = writeModel (userModels().getChildFile ("Old.vemodel"));
+    modeltest::fillBucket (processor->getAudioModel(), 30, 2, 20);
+    processor->getAudioModel().updateZones();
+    const auto next = writeModel (userModels().getChildFile ("Next.vemodel"));
+    juce::MemoryBlock nextState;
+    {
+        MarluneAudioProcessor source;
+        ASSERT_TRUE (source.loadModelFile (next, MarluneAudioProcessor::userModel));
+        source.getStateInformation (nextState);
+    }
+    ASSERT_TRUE (processor->loadModelFile (old, MarluneAudioProcessor::userModel));
+    auto& pad = dynamic_cast<SimpleXYPad&> (child ("sound-model pad"));
+    const auto oldPicture = pad.getRenderedImage().createCopy();
+
+    std::thread::id toldOn;
+    processor->onSoundModelChanged = [&toldOn, tell = processor->onSoundModelChanged] {
+        toldOn = std::this_thread::get_id();
+        tell();
+    };
+    std::thread host ([&] { processor->setStateInformation (nextState.getData(), (int) nextState.getSize()); });
+    const auto hostId = host.get_id();
+    host.join();
+    EXPECT_NE (toldOn, hostId) << "the window is not touched on the host's thread";
+    ASSERT_EQ (processor->getModelPath(), "Next.vemodel");
+
+    deliverChangeMessage();
+    EXPECT_EQ (editor->getModelNameLabel().getText(), "Next.vemodel");
+    EXPECT_EQ (page().getModelNameLabel().getText(), "Next.vemodel");
+    const auto& picture = pad.getRenderedImage();
+    bool pictured = false;
+    for (int y = 0; y < picture.getHeight() && ! pictured; ++y)
+        for (int x = 0; x < picture.getWidth() && ! pictured; ++x)
+            pictured = picture.getPixelAt (x, y) != oldPicture.getPixelAt (x, y);
+    EXPECT_TRUE (pictured) << "the pad pictures the model that came";
 }
 
 // The model browser chooses the file of the model that plays, and no other: not a file clicked
