@@ -21,7 +21,8 @@ set(VELTORA_WINDOWS_TEST_SOURCES
   engine/processor/ModelReferenceTest.cpp
   engine/processor/StateFilesTest.cpp
   widgets/DMFileBrowserTest.cpp
-  support/GuiTestHelpers.cpp)
+  support/GuiTestHelpers.cpp
+  support/OpenedWindowsPaths.cpp)
 
 set(VELTORA_GOOGLETEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest's sources (Debian package googletest)")
 if(NOT EXISTS "${VELTORA_GOOGLETEST_SOURCE}/googletest/CMakeLists.txt")

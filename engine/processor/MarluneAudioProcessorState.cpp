@@ -7,6 +7,7 @@
 #include "engine/storage/BlockWriter.h"
 #include "engine/storage/PathPieces.h"
 #include "engine/storage/SafeFileWriter.h"
+#include "engine/storage/WindowsFileNames.h"
 
 #include <cmath>
 #include <iostream>
@@ -454,7 +455,15 @@ bool MarluneAudioProcessor::isAcceptableModelReference (const juce::String& path
     // stored with '/' on every platform: judged as this platform writes it, or a network share
     // ("\\server\share\...") or a long path ("\\?\C:\...") would never read as absolute on Windows
     if (type == absoluteModel)
+    {
+       #if JUCE_WINDOWS
+        // judged as written: juce::File reads "\\.\pipe\x" as "\\pipe\x", a server named "pipe",
+        // which Windows would look for on the network before anything refused it
+        if (veltora::WindowsFileNames::isDeviceNamespacePath (path))
+            return false;
+       #endif
         return isFullPath (withPlatformSeparators (path));
+    }
     return false;
 }
 

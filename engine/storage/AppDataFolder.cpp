@@ -125,9 +125,14 @@ bool AppDataFolder::isRegularFile (const juce::File& file)
 {
    #if JUCE_WINDOWS
     // The C runtime's stat, which std::filesystem asks here, refuses every "\\?\" path and calls pipes
-    // and devices regular files: Windows itself is asked. A device-namespace path is never opened,
-    // as opening one connects to a pipe.
+    // and devices regular files: Windows itself is asked. A device-namespace path is never opened, as
+    // opening one connects to a pipe, nor one that Windows resolves into it: a device name in any
+    // folder ("C:\x\COM1.vemodel") is the port itself, and opening a serial or printer port has effects
+    // of its own. Resolving does no I/O; the written form counts too, as "\??\..." resolves as a folder.
     if (WindowsFileNames::isDeviceNamespacePath (WindowsFileAccess::win32PathOf (file)))
+        return false;
+    const auto resolved = WindowsFileAccess::resolvedPathOf (file);
+    if (resolved.isEmpty() || WindowsFileNames::isDeviceNamespacePath (resolved))
         return false;
 
     const auto handle = WindowsFileAccess::openForAttributes (file);

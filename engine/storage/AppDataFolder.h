@@ -66,7 +66,8 @@ public:
 
     /** True for a regular file (after following links). A pipe, socket or device passes for a file
         by name and size, but opening or reading one can block or never end. On Windows a path in the
-        device namespace (WindowsFileNames::isDeviceNamespacePath) is refused without being opened. */
+        device namespace (WindowsFileNames::isDeviceNamespacePath), as written or as Windows resolves
+        it (a device name in any folder, "C:\x\NUL"), is refused without being opened. */
     static bool isRegularFile (const juce::File& file);
 
 private:

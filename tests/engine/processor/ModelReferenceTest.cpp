@@ -7,6 +7,7 @@
 #include "engine/storage/BinaryData.h"
 #include "tests/engine/model/ModelTestSupport.h"
 #include "tests/support/FactoryContentFixture.h"
+#include "tests/support/OpenedWindowsPaths.h"
 #include "tests/support/PostedCalls.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/StateBlocks.h"
@@ -395,16 +396,24 @@ TEST_F (ModelReferences, AnAbsoluteReferenceReadsBackAsTheFileItNamesOnEveryKind
 
    #if JUCE_WINDOWS
     // a path without its drive's root names another file on every machine (the working drive or
-    // folder of the host): never looked for, only kept as the missing model's name
-    for (const juce::String partial : { juce::String ("/Shared Models/Far.vemodel"), far.getFullPathName().substring (0, 2) + "Far.vemodel" })
+    // folder of the host), and a pipe's path, which juce::File would turn into a share on a server
+    // named "pipe" that Windows looks for on the network: never looked for, only kept as the
+    // missing model's name
+    for (const juce::String partial : { juce::String ("/Shared Models/Far.vemodel"), far.getFullPathName().substring (0, 2) + "Far.vemodel",
+                                        juce::String ("//./pipe/Far.vemodel") })
     {
         SCOPED_TRACE (partial);
         auto source = makeProcessor();
         source->setModelReference (P::absoluteModel, partial);
         const auto state = stateOf (*source);
         auto p = makeProcessor();
-        p->setStateInformation (state.getData(), (int) state.getSize());
+        {
+            const OpenedWindowsPaths opened;
+            p->setStateInformation (state.getData(), (int) state.getSize());
+            EXPECT_TRUE (opened.get().isEmpty()) << "opened " << opened.get().joinIntoString (", ");
+        }
         EXPECT_TRUE (p->isModelMissing());
+        EXPECT_EQ (p->getMissingModelPath(), partial);
         EXPECT_EQ (referenceIn (stateOf (*p)), (ModelReference { P::absoluteModel, partial }));
     }
    #endif

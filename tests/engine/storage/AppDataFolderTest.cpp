@@ -10,6 +10,7 @@
 
 #if JUCE_WINDOWS
  #include "engine/storage/WindowsFileAccess.h"
+ #include "tests/support/OpenedWindowsPaths.h"
 #endif
 
 using veltora::AppDataFolder;
@@ -273,6 +274,43 @@ TEST_F (AppDataFolderTest, DeviceNameInAFolderIsNotARegularFile)
     auto* block = folder.readUserFile (device.getFullPathName());
     EXPECT_EQ (block, nullptr);
     AppDataFolder::deleteMemoryBlock (block);
+}
+
+TEST_F (AppDataFolderTest, DeviceNamesInAFolderAreRefusedWithoutBeingOpened)
+{
+    const auto dir = productFolder().getChildFile ("User Models");
+    ASSERT_TRUE (dir.createDirectory());
+
+    // Windows itself takes the name for its device in any folder (newer versions may not)
+    const auto handle = veltora::WindowsFileAccess::openForAttributes (dir.getChildFile ("NUL"));
+    if (handle == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "this Windows takes NUL in a folder for a plain name";
+    CloseHandle (handle);
+
+    // a device by the part before the first dot, trailing spaces dropped, in any case; a name's own
+    // trailing dots and spaces go too. Names that only start like a device's are files.
+    const struct { const char* name; bool device; } cases[] = {
+        { "COM1.vemodel", true },    { "LPT1.vemodel", true },      { "AUX", true },               { "PRN", true },
+        { "CON", true },             { "NUL", true },               { "CONIN$", true },            { "CONOUT$", true },
+        { "com9", true },            { "Lpt3.VeModel", true },      { "conin$.vemodel", true },    { "conOUT$.x.y", true },
+        { "nul.", true },            { "NUL ", true },              { "aux .vemodel", true },      { "Con.vemodel. ", true },
+        { "prn...", true },          { "COM2 . ", true },
+        { "COM10.vemodel", false },  { "console.vemodel", false },  { "nul-pad.vemodel", false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = dir.getChildFile (c.name);
+        if (! c.device)
+            ASSERT_TRUE (file.replaceWithText (c.name)) << c.name;
+
+        const OpenedWindowsPaths opened;
+        EXPECT_EQ (AppDataFolder::isRegularFile (file), ! c.device) << c.name;
+        auto* block = folder.readUserFile (file.getFullPathName());
+        EXPECT_EQ (block == nullptr ? juce::String ("(none)") : block->toString(), c.device ? "(none)" : c.name);
+        AppDataFolder::deleteMemoryBlock (block);
+        // a file is judged by opening it: the device is not opened at all
+        EXPECT_EQ (opened.get().isEmpty(), c.device) << c.name << " opened as " << opened.get().joinIntoString (", ");
+    }
 }
 
 TEST_F (AppDataFolderTest, PipeNamesAreRefusedWithoutConnecting)
