@@ -357,7 +357,7 @@ private:
     /** Closes the dialogs about the model that plays (the locator of a missing model) unanswered;
         whatever is answered in them afterwards is dropped. */
     void expireModelQuestions();
-    /** The counter when the locator still open was asked for (message thread). */
+    /** The counter when the last locator was asked for, until a closing took it (message thread). */
     std::optional<uint32_t> locatorAskedAt;
     std::atomic<bool> modelReplacedUnseen { false };
     /** The window follows a replaced model: at once on the message thread, else from the change

@@ -652,8 +652,6 @@ void MarluneAudioProcessor::locateMissingModel (std::function<void (bool)> onDon
     fileDialogs->chooseFileToOpen ("Locate Audio Model", sounds, "*.vemodel",
                                    [this, onDone, askedAt] (const juce::File& chosen)
                                    {
-                                       if (locatorAskedAt == askedAt)
-                                           locatorAskedAt.reset();
                                        bool ok = false;
                                        if (chosen != juce::File() && modelQuestionEpoch.load() == askedAt)
                                            ok = loadModelFile (chosen, absoluteModel);
